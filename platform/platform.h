@@ -1,0 +1,139 @@
+// The one interface between the engine and the machine it runs on: clock,
+// event pump, window picture, window modes, menus and message boxes.
+// SdlPlatform is the real one; HeadlessPlatform runs on a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/surface.h"
+#include "platform/input.h"
+#include "platform/menu.h"
+
+namespace tallow {
+
+/// The engine's handlers for what the window reports. The platform calls them
+/// from ProcessMessages, on the engine's thread, one at a time.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+
+  /// Mouse events over the 800 x 600 picture, in picture coordinates.
+  virtual void PBMouseMove(int x, int y) = 0;
+  virtual void PBMouseDown(MouseButton button, int x, int y) = 0;
+  virtual void PBMouseUp(MouseButton button, int x, int y) = 0;
+  /// Wheel turned; delta is positive away from the user, 120 a notch.
+  virtual void FormMouseWheel(int delta) = 0;
+  virtual void FormKeyDown(Key key) = 0;
+  virtual void FormKeyUp(Key key) = 0;
+  /// A typed character (Shift-JIS byte or one of the kChar* control codes).
+  virtual void FormKeyPress(char ch) = 0;
+  /// The 55 ms timer fired.
+  virtual void Timer1Timer() = 0;
+  /// The window's picture must be drawn again from the engine's surfaces.
+  virtual void PBPaint() = 0;
+  /// The user asked to close the window. Returns whether the close is granted.
+  virtual bool FormCloseQuery() = 0;
+  /// The user resized the window (only reported while in full screen).
+  virtual void FormResize() = 0;
+  /// A menu item or top-bar button was chosen.
+  virtual void MenuClick(int id) = 0;
+  /// The window became active (focused) or inactive.
+  virtual void FormActivate(bool active) = 0;
+};
+
+/// Buttons and icon of a message box.
+enum class MessageKind {
+  Error,     ///< stop icon, OK
+  Info,      ///< information icon, OK
+  OkCancel,  ///< question, OK and Cancel
+  YesNo,     ///< question, Yes and No
+};
+
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+/// Window geometry in desktop pixels.
+struct WindowGeometry {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Clock -------------------------------------------------------------
+
+  /// Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
+  virtual uint32_t TickCount() = 0;
+  /// Blocks the engine's thread for `ms` milliseconds. Events are not
+  /// dispatched meanwhile; they wait for the next ProcessMessages.
+  virtual void Sleep(uint32_t ms) = 0;
+
+  // --- Events ------------------------------------------------------------
+
+  /// Sets who receives window events; nullptr stops delivery.
+  virtual void SetEventSink(WindowEvents* sink) = 0;
+  /// Dispatches every pending input event to the sink, fires Timer1 when it
+  /// is due and shows the window picture when it changed. Never blocks.
+  virtual void ProcessMessages() = 0;
+  /// True once the host wants the application loop to end without asking
+  /// (the headless run time is over). The engine then shuts down at once.
+  virtual bool HostQuit() = 0;
+
+  // --- The window picture -------------------------------------------------
+
+  /// Copies the rectangle `src` of `picture` to the window's picture at
+  /// (dst_x, dst_y), clipped to 800 x 600. It is shown at the next
+  /// ProcessMessages; only the changed area is sent to the display.
+  virtual void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) = 0;
+  /// Fills the rectangle of the window's picture with a colour (0xRRGGBB).
+  virtual void FillWindow(Rect area, uint32_t rgb) = 0;
+  /// Copies the window's 800 x 600 picture into `out` (resized to fit).
+  virtual void ReadWindow(Surface& out) = 0;
+
+  // --- Window and display modes -------------------------------------------
+
+  /// Sets the window caption (UTF-8).
+  virtual void SetCaption(std::string_view caption) = 0;
+  /// Size of the desktop the window lives on.
+  virtual void DesktopSize(int& width, int& height) = 0;
+  virtual WindowGeometry GetWindowGeometry() = 0;
+  virtual void SetWindowGeometry(const WindowGeometry& geometry) = 0;
+  /// Removes (true) or restores (false) the window border.
+  virtual void SetBorderless(bool borderless) = 0;
+  /// Lets the user resize the window (the sizeable border).
+  virtual void SetResizable(bool resizable) = 0;
+  /// Takes the display into an exclusive 800 x 600 mode, trying 24, 32 and
+  /// then 16 bits a pixel. Returns false, leaving the desktop as it was,
+  /// when no mode is accepted.
+  virtual bool EnterFullScreen() = 0;
+  /// Returns the display to the desktop mode.
+  virtual void LeaveFullScreen() = 0;
+
+  // --- Menus ---------------------------------------------------------------
+
+  /// Replaces the main menu bar's items (enabled and visible states included).
+  virtual void SetMenuBar(const std::vector<MenuItem>& items) = 0;
+  /// Shows or hides the whole menu bar.
+  virtual void SetMenuBarVisible(bool visible) = 0;
+  /// The top bar shown in full screen (`Panel1`): its buttons, as menu items.
+  virtual void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) = 0;
+
+  // --- Dialogs ---------------------------------------------------------------
+
+  /// Shows a modal message box (texts UTF-8) and returns the answer.
+  virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                                    MessageKind kind) = 0;
+
+  // --- Files -----------------------------------------------------------------
+
+  /// Whether `path` lies on an optical (CD-ROM class) drive.
+  virtual bool IsOpticalDrive(const std::string& path) = 0;
+};
+
+}  // namespace tallow

@@ -1,0 +1,1 @@
+// The window platform: SDL2 window, OpenGL picture, Dear ImGui menus.

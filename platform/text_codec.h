@@ -1,0 +1,17 @@
+// Shift-JIS (code page 932) <-> UTF-8 conversion. Game text is Shift-JIS
+// everywhere; captions, message boxes, logs and JSON dumps are UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallow {
+
+/// Converts Shift-JIS bytes to UTF-8. A byte sequence that is not valid
+/// Shift-JIS becomes U+FFFD and conversion goes on.
+std::string SjisToUtf8(std::string_view sjis);
+
+/// Converts UTF-8 to Shift-JIS. A character Shift-JIS cannot hold becomes "?".
+std::string Utf8ToSjis(std::string_view utf8);
+
+}  // namespace tallow
