@@ -1,1 +1,97 @@
-int main() { return 0; }
+// tallow: plays the game in GAME_DIR (default: the demo game built with it).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/command_line.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/instance_lock.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+using tallow::EngineOptions;
+
+std::string DefaultGameDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "demo-game";
+  // build/apps/tallow -> build/demo-game
+  return (exe.parent_path().parent_path() / "demo-game").string();
+}
+
+std::string DefaultConfigDir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/tallow";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/tallow";
+  return ".tallow";
+}
+
+int RunHeadless(const EngineOptions& options) {
+  tallow::HeadlessConfig config;
+  config.run_for = options.run_for;
+  for (const auto& shot : options.screenshots) config.screenshots.push_back({shot.ms, shot.file});
+  if (!options.input_file.empty()) {
+    std::ifstream in(options.input_file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tallow: cannot read the input script %s\n", options.input_file.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!tallow::ParseInputScript(text.str(), config.input, error)) {
+      std::fprintf(stderr, "tallow: %s: %s\n", options.input_file.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  tallow::HeadlessPlatform platform(std::move(config));
+  return tallow::RunApplication(platform, options);
+}
+
+int RunWindowed(const EngineOptions& options) {
+  std::string error;
+  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error);
+  if (!platform) {
+    std::fprintf(stderr, "tallow: cannot open a window: %s (--headless runs without a display)\n",
+                 error.c_str());
+    return 2;
+  }
+  return tallow::RunApplication(*platform, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const tallow::CommandLineResult parsed = tallow::ParseCommandLine(args, DefaultGameDir(), DefaultConfigDir());
+  if (parsed.help) {
+    std::fputs(tallow::UsageText(), stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tallow: %s\n%s", parsed.error.c_str(), tallow::UsageText());
+    return 2;
+  }
+  const EngineOptions& options = parsed.options;
+  // One copy at a time per settings folder; a second one leaves silently.
+  tallow::InstanceLock lock;
+  std::string lock_error;
+  switch (lock.Acquire(options.config_dir, &lock_error)) {
+    case tallow::InstanceLock::Result::Acquired:
+      break;
+    case tallow::InstanceLock::Result::HeldElsewhere:
+      return 1;
+    case tallow::InstanceLock::Result::Failed:
+      std::fprintf(stderr, "tallow: %s\n", lock_error.c_str());
+      return 2;
+  }
+  return options.headless ? RunHeadless(options) : RunWindowed(options);
+}

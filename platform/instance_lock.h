@@ -13,9 +13,12 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
+  enum class Result { Acquired, HeldElsewhere, Failed };
+
   /// Creates `folder` when needed and takes the lock on its tallow.lock.
-  /// Returns false when another process holds it (or the file cannot be made).
-  bool Acquire(const std::string& folder);
+  /// HeldElsewhere when another process holds it; Failed (with `error`) when
+  /// the folder or the file cannot be made.
+  Result Acquire(const std::string& folder, std::string* error);
 
  private:
   int fd_ = -1;

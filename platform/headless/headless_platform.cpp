@@ -1,1 +1,152 @@
-// The headless platform: virtual clock, scripted input, captured frames.
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/png_file.h"
+
+namespace tallow {
+
+namespace {
+
+constexpr uint32_t kTimerPeriodMs = 55;
+
+const char* AnswerName(MessageAnswer a) {
+  switch (a) {
+    case MessageAnswer::Ok: return "ok";
+    case MessageAnswer::Cancel: return "cancel";
+    case MessageAnswer::Yes: return "yes";
+    case MessageAnswer::No: return "no";
+  }
+  return "?";
+}
+
+// Clips a copy of `w` x `h` pixels from (sx, sy) to (dx, dy) against both
+// pictures; returns false when nothing is left.
+bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, const Surface& src, const Surface& dst) {
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  w = std::min({w, src.width - sx, dst.width - dx});
+  h = std::min({h, src.height - sy, dst.height - dy});
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+  window_.Resize(kScreenWidth, kScreenHeight);
+  answered_.assign(config_.input.size(), false);
+  geometry_ = {(config_.desktop_width - kScreenWidth) / 2, (config_.desktop_height - kScreenHeight) / 2,
+               kScreenWidth, kScreenHeight};
+  std::stable_sort(config_.screenshots.begin(), config_.screenshots.end(),
+                   [](const HeadlessConfig::Shot& a, const HeadlessConfig::Shot& b) { return a.ms < b.ms; });
+}
+
+void HeadlessPlatform::ProcessMessages() {
+  while (next_event_ < config_.input.size() && config_.input[next_event_].ms <= now_) {
+    const InputEvent& e = config_.input[next_event_++];
+    Dispatch(e);
+  }
+  // Every timer tick that fell due, so that virtual time keeps its rhythm
+  // however long the engine slept.
+  while (now_ >= next_tick_) {
+    next_tick_ += kTimerPeriodMs;
+    if (sink_) sink_->Timer1Timer();
+  }
+  TakeDueScreenshots();
+}
+
+void HeadlessPlatform::Dispatch(const InputEvent& e) {
+  if (!sink_) return;
+  switch (e.kind) {
+    case InputEvent::Kind::Move: sink_->PBMouseMove(e.x, e.y); break;
+    case InputEvent::Kind::Down: sink_->PBMouseDown(e.button, e.x, e.y); break;
+    case InputEvent::Kind::Up: sink_->PBMouseUp(e.button, e.x, e.y); break;
+    case InputEvent::Kind::Wheel: sink_->FormMouseWheel(e.delta); break;
+    case InputEvent::Kind::KeyDown:
+      sink_->FormKeyDown(e.key);
+      // Keys that type a character deliver it too, as a keyboard does.
+      if (e.key == Key::Return) sink_->FormKeyPress(kCharReturn);
+      if (e.key == Key::Escape) sink_->FormKeyPress(kCharEscape);
+      if (e.key == Key::Backspace) sink_->FormKeyPress(kCharBackspace);
+      if (e.key == Key::Space) sink_->FormKeyPress(' ');
+      break;
+    case InputEvent::Kind::KeyUp: sink_->FormKeyUp(e.key); break;
+    case InputEvent::Kind::Char: sink_->FormKeyPress(e.ch); break;
+    case InputEvent::Kind::Close: sink_->FormCloseQuery(); break;
+    case InputEvent::Kind::Answer: break;  // taken by the next message box
+  }
+}
+
+void HeadlessPlatform::TakeDueScreenshots() {
+  while (next_shot_ < config_.screenshots.size() && config_.screenshots[next_shot_].ms <= now_) {
+    const HeadlessConfig::Shot& shot = config_.screenshots[next_shot_++];
+    std::string error;
+    if (!WritePng(shot.file, window_, &error)) {
+      std::fprintf(stderr, "tallow: screenshot at %u ms: %s\n", shot.ms, error.c_str());
+      errors_.push_back(error);
+    }
+  }
+}
+
+void HeadlessPlatform::CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) {
+  int sx = src.left, sy = src.top, w = src.Width(), h = src.Height();
+  if (!ClipCopy(sx, sy, dst_x, dst_y, w, h, picture, window_)) return;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(window_.Row(dst_y + row) + dst_x * 3, picture.Row(sy + row) + sx * 3, static_cast<size_t>(w) * 3);
+  }
+}
+
+void HeadlessPlatform::FillWindow(Rect area, uint32_t rgb) {
+  const int left = std::max(area.left, 0);
+  const int top = std::max(area.top, 0);
+  const int right = std::min(area.right, window_.width);
+  const int bottom = std::min(area.bottom, window_.height);
+  const uint8_t b = rgb & 0xFF, g = (rgb >> 8) & 0xFF, r = (rgb >> 16) & 0xFF;
+  for (int y = top; y < bottom; ++y) {
+    uint8_t* p = window_.Row(y);
+    for (int x = left; x < right; ++x) {
+      p[x * 3 + 0] = b;
+      p[x * 3 + 1] = g;
+      p[x * 3 + 2] = r;
+    }
+  }
+}
+
+void HeadlessPlatform::DesktopSize(int& width, int& height) {
+  width = config_.desktop_width;
+  height = config_.desktop_height;
+}
+
+bool HeadlessPlatform::EnterFullScreen() {
+  full_screen_ = config_.full_screen_available;
+  return full_screen_;
+}
+
+void HeadlessPlatform::SetTopBar(const std::vector<MenuItem>&, bool visible) { top_bar_visible_ = visible; }
+
+// A modal box waits for the user: the virtual clock runs on to the next
+// scripted answer, which the box takes. Without one it takes its default
+// button (OK or Yes).
+MessageAnswer HeadlessPlatform::NextAnswer(MessageKind kind) {
+  for (size_t i = next_event_; i < config_.input.size(); ++i) {
+    const InputEvent& e = config_.input[i];
+    if (e.kind != InputEvent::Kind::Answer || answered_[i]) continue;
+    answered_[i] = true;
+    now_ = std::max(now_, e.ms);
+    return e.answer;
+  }
+  return kind == MessageKind::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+MessageAnswer HeadlessPlatform::ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) {
+  const MessageAnswer answer = NextAnswer(kind);
+  std::fprintf(stderr, "[message] %.*s: %.*s -> %s\n", static_cast<int>(caption.size()), caption.data(),
+               static_cast<int>(text.size()), text.data(), AnswerName(answer));
+  return answer;
+}
+
+}  // namespace tallow

@@ -1,0 +1,30 @@
+// tlw: looks inside .tlw archives and builds them from source files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/tlw/tlw_commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tlw COMMAND [options]\n"
+    "commands:\n"
+    "  pack     build an archive from files\n"
+    "  list     list the entries of an archive\n"
+    "Run `tlw COMMAND --help` for a command's options.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "pack") return tallow::tlw::PackCommand(args);
+  if (command == "list") return tallow::tlw::ListCommand(args);
+  std::fprintf(stderr, "tlw: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+  return 2;
+}

@@ -1,0 +1,30 @@
+// What the command line tells the engine: where the game and the settings
+// are, which script key to use, and how the headless run goes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tallow {
+
+/// A screenshot to take in headless runs: the window picture at `ms`.
+struct ScreenshotRequest {
+  uint32_t ms = 0;
+  std::string file;
+};
+
+struct EngineOptions {
+  std::string game_dir;             ///< folder holding the archives
+  std::string config_dir;           ///< folder of registry.ini and tallow.lock
+  std::string script_key;           ///< the 5-character script key
+  bool headless = false;
+  std::string input_file;           ///< headless input script ("" = none)
+  std::optional<uint32_t> run_for;  ///< end after this many ms
+  std::vector<ScreenshotRequest> screenshots;
+  std::string dump_state_file;      ///< "" = no dump
+  std::optional<int> screen_mode;   ///< --fullscreen (1) / --window (0)
+};
+
+}  // namespace tallow

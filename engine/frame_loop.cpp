@@ -1,0 +1,130 @@
+#include "engine/frame_loop.h"
+
+#include "engine/tform1.h"
+
+namespace tallow {
+
+bool FrameLoop::StoryHeld() const {
+  const InterpreterState& st = form_.interpreter.state;
+  return st.InteractionMode != 0 || st.PauseTimer != 0 || st.WaitKind != 0 || st.VoiceWait;
+}
+
+void FrameLoop::AppIdle() {
+  ++pass_counter_;
+  const uint32_t start = form_.platform.TickCount();
+  GateFlags& gates = form_.gates;
+  if (gates.ClickCooldown > 0) --gates.ClickCooldown;
+
+  if (gates.BacklogOpen || gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen) {
+    PaceTo(start, kMinPassMs);
+    return;
+  }
+  if (gates.GameMode == kModeStory) {
+    if (gates.FirstPassPending) {
+      form_.FirstPassStep();
+      gates.FirstPassPending = false;
+      PaceTo(start, kMinPassMs);
+      return;
+    }
+    if (gates.PresentationBusy) {
+      PaceTo(start, kMinPassMs);
+      return;
+    }
+    StoryPass(start);
+    if (form_.Closed()) return;
+    const int32_t auto_level = form_.vars.S[26];
+    if (auto_level != 0) {
+      // Auto mode paces the story by its level and skips the effect step.
+      PaceTo(start, static_cast<uint32_t>(auto_level) * 4 + 15);
+      return;
+    }
+  }
+  EffectAnimationStep();
+  PaceTo(start, kMinPassMs);
+}
+
+void FrameLoop::StoryPass(uint32_t /*start*/) {
+  GateFlags& gates = form_.gates;
+  InterpreterState& st = form_.interpreter.state;
+  form_.random.Next();  // drawn and dropped every pass, as the scripts expect
+  if (gates.QuitRequested) {
+    form_.Close();
+    return;
+  }
+  if (st.SkipState != 0) st.WaitKind = 0;
+  if (StoryHeld()) return;
+  if (st.HoldCounter != 0) {
+    if (st.HoldCounter > 0) --st.HoldCounter;
+    return;
+  }
+  if (st.ScriptRunning) form_.interpreter.RunScriptStep();
+}
+
+void FrameLoop::EffectAnimationStep() {}
+
+void FrameLoop::PaceTo(uint32_t start, uint32_t length) {
+  const uint32_t elapsed = form_.platform.TickCount() - start;
+  if (elapsed < length) form_.platform.Sleep(length - elapsed);
+}
+
+void FrameLoop::Timer1Timer() {
+  ++tick_counter_;
+  GateFlags& gates = form_.gates;
+  InterpreterState& st = form_.interpreter.state;
+  if (gates.ConfigScreenOpen) return;
+  if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
+  if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;
+  if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return;
+  const bool voice_playing = false;  // no sound output yet
+  if (!voice_playing) st.VoiceWait = false;
+  if (st.PauseTimer != 0) {
+    --st.PauseTimer;
+    return;
+  }
+  if (st.WaitKind == 0) return;
+  if (form_.vars.S[26] == 0) return;  // the click-wait icon animates here
+  AutoModeTick(voice_playing);
+}
+
+// Auto mode ends a wait when its countdown has run out and no voice plays.
+void FrameLoop::AutoModeTick(bool voice_playing) {
+  InterpreterState& st = form_.interpreter.state;
+  if (st.AutoWaitCountdown != 0) {
+    --st.AutoWaitCountdown;
+    if (st.AutoWaitCountdown == 0 && voice_playing) st.AutoWaitCountdown = 1;
+  } else if (voice_playing) {
+    st.AutoWaitCountdown = 1;
+  }
+  if (st.AutoWaitCountdown != 0) return;
+  if (st.WaitKind == 3) st.InteractionMode = 0;
+  st.WaitKind = 0;
+}
+
+void FrameLoop::PBPaint() {
+  const Surface& picture = form_.gates.GameMode == kModeWindowHidden ? form_.surfaces.SceneSurface
+                                                                     : form_.surfaces.ScreenSurface;
+  if (picture.width == 0) return;
+  form_.platform.CopyToWindow(picture, picture.Bounds(), 0, 0);
+}
+
+void FrameLoop::HideMessageWindow() {
+  if (form_.vars.S[28] == 0) return;
+  form_.gates.MenusLocked = true;
+  form_.UpdateMenus();
+  form_.platform.ReadWindow(hidden_picture_);
+  const Surface& scene = form_.surfaces.SceneSurface;
+  form_.platform.CopyToWindow(scene, scene.Bounds(), 0, 0);
+  form_.gates.GameMode = kModeWindowHidden;
+}
+
+void FrameLoop::ShowMessageWindow() {
+  if (hidden_picture_.width != 0) {
+    form_.platform.CopyToWindow(hidden_picture_, hidden_picture_.Bounds(), 0, 0);
+    hidden_picture_ = Surface();
+  }
+  form_.gates.GameMode = kModeStory;
+  form_.gates.MenusLocked = false;
+  form_.UpdateMenus();
+}
+
+}  // namespace tallow

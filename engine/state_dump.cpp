@@ -1,0 +1,171 @@
+#include "engine/state_dump.h"
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "engine/tform1.h"
+#include "platform/text_codec.h"
+#include "resources/atomic_file.h"
+
+namespace tallow {
+
+namespace {
+
+// A small JSON writer: keys and values are appended in order.
+class JsonWriter {
+ public:
+  void Key(std::string_view key) {
+    Separator();
+    String(key);
+    out_ += ':';
+    fresh_ = true;
+  }
+  void Int(long long v) {
+    Separator();
+    out_ += std::to_string(v);
+  }
+  void Bool(bool v) {
+    Separator();
+    out_ += v ? "true" : "false";
+  }
+  void String(std::string_view utf8) {
+    Separator();
+    out_ += '"';
+    for (unsigned char c : utf8) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out_ += buf;
+      } else {
+        out_ += static_cast<char>(c);
+      }
+    }
+    out_ += '"';
+  }
+  void Sjis(std::string_view sjis) { String(SjisToUtf8(sjis)); }
+  void Open(char bracket) {
+    Separator();
+    out_ += bracket;
+    fresh_ = true;
+  }
+  void Close(char bracket) {
+    out_ += bracket;
+    fresh_ = false;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Separator() {
+    if (!fresh_) out_ += ',';
+    fresh_ = false;
+  }
+  std::string out_;
+  bool fresh_ = true;
+};
+
+template <typename Bits>
+void SetBits(JsonWriter& json, std::string_view key, const Bits& bits, int count) {
+  json.Key(key);
+  json.Open('[');
+  for (int i = 0; i < count; ++i) {
+    if (bits.Test(i)) json.Int(i);
+  }
+  json.Close(']');
+}
+
+void NonZero(JsonWriter& json, std::string_view key, std::span<const int32_t> values) {
+  json.Key(key);
+  json.Open('{');
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i] == 0) continue;
+    json.Key(std::to_string(i));
+    json.Int(values[i]);
+  }
+  json.Close('}');
+}
+
+}  // namespace
+
+std::string StateDumpJson(const TForm1& form) {
+  const InterpreterState& st = form.interpreter.state;
+  const Variables& vars = form.vars;
+  JsonWriter json;
+  json.Open('{');
+  json.Key("GameMode");
+  json.Int(form.gates.GameMode);
+  json.Key("WaitKind");
+  json.Int(st.WaitKind);
+  json.Key("InteractionMode");
+  json.Int(st.InteractionMode);
+  json.Key("ScriptRunning");
+  json.Bool(st.ScriptRunning);
+  json.Key("CurrentScriptName");
+  json.Sjis(st.CurrentScriptName.data());
+  json.Key("LoadedScriptName");
+  json.Sjis(form.scripts.LoadedScriptName.data());
+  json.Key("ReadPos");
+  json.Int(form.scripts.ReadPos);
+  json.Key("CallDepth");
+  json.Int(st.CallDepth);
+  SetBits(json, "F", vars.F, 1024);
+  SetBits(json, "E", vars.E, 1024);
+  SetBits(json, "T", vars.T, 10000);
+  NonZero(json, "V", vars.V);
+  NonZero(json, "S", vars.S);
+  NonZero(json, "G", vars.G);
+  json.Key("StringVars");
+  json.Open('[');
+  for (int i = 0; i < 10; ++i) json.Sjis(vars.String(i));
+  json.Close(']');
+  json.Key("TextGrid");
+  json.Open('[');
+  for (int row = 0; row < 20; ++row) json.String("");
+  json.Close(']');
+  json.Key("Backlog");
+  json.Open('[');
+  json.Close(']');
+  json.Key("LastVoiceName");
+  json.String("");
+  json.Key("LoopEffectName");
+  json.String("");
+  json.Key("Slots");
+  json.Open('[');
+  json.Close(']');
+  json.Key("Music");
+  json.Open('{');
+  json.Key("requested");
+  json.Int(vars.S[3]);
+  json.Key("playing");
+  json.Int(vars.S[5]);
+  json.Close('}');
+  json.Key("Title");
+  json.Sjis(form.definition.Title);
+  json.Key("QuitRequested");
+  json.Bool(form.gates.QuitRequested);
+  json.Key("FullScreenActive");
+  json.Bool(form.screen_mode.FullScreenActive);
+  json.Key("SMode");
+  json.Int(form.settings.SMode);
+  json.Key("PassCount");
+  json.Int(form.frame_loop.pass_counter());
+  json.Key("TickCount");
+  json.Int(form.frame_loop.tick_counter());
+  json.Close('}');
+  std::string out = json.Take();
+  out += '\n';
+  return out;
+}
+
+bool WriteStateDump(const TForm1& form, const std::string& path) {
+  const std::string json = StateDumpJson(form);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(json.data());
+  if (WriteFileAtomically(path, std::span<const uint8_t>(bytes, json.size()))) return true;
+  std::fprintf(stderr, "tallow: cannot write the state dump %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace tallow

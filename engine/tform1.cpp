@@ -1,0 +1,290 @@
+#include "engine/tform1.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "engine/main_menu.h"
+#include "platform/text_codec.h"
+
+namespace tallow {
+
+namespace {
+
+constexpr const char* kDataMissing = "ゲームデータを読み込めません。";
+constexpr const char* kQuitQuestion = "ゲームを終了しますか？";
+
+std::string SettingsFile(const std::string& config_dir) { return config_dir + "/registry.ini"; }
+
+}  // namespace
+
+TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
+    : platform(platform_in),
+      options(std::move(options_in)),
+      settings_store(SettingsFile(options.config_dir)),
+      expressions{vars, random, [this](std::string_view m) { ReportScriptError(m); }, {}},
+      interpreter(scripts, expressions, *this),
+      screen_mode(*this),
+      frame_loop(*this) {
+  // Assigning S000 or S028 changes what the menus allow.
+  expressions.on_store = [this](char kind, int index, int32_t) {
+    if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
+  };
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  gates.QuitRequested = false;
+  platform.SetCaption("起動中");
+  StartupRoutine();
+  platform.SetCaption(SjisToUtf8(definition.Title));
+}
+
+void TForm1::ShowDataMissing() {
+  platform.ShowMessage(kDataMissing, "Error!", MessageKind::Error);
+  gates.QuitRequested = true;
+}
+
+void TForm1::StartupRoutine() {
+  random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+  for (int i = 0; i < 200; ++i) vars.S[i] = 0;
+
+  // The archives are read from the game folder; nothing changes the
+  // process's current folder.
+  if (!std::filesystem::exists(std::filesystem::path(options.game_dir) / "qz_data.tlw")) ShowDataMissing();
+  archives.ReadScriptIndexes(options.game_dir);
+  ReadGameDefinition(scripts, archives, options.script_key, layout, definition);
+
+  ReadStartupSettings();
+  surfaces.Create();
+  platform.FillWindow(Rect{0, 0, kScreenWidth, kScreenHeight}, 0x000000);
+
+  archives.ReadDataIndexes(options.game_dir, settings.CDDir, FolderRules(layout),
+                           [this](const std::string& path) { return platform.IsOpticalDrive(path); });
+  if (!archives.FirstPictureArchiveFound()) ShowDataMissing();
+
+  InterpreterState& st = interpreter.state;
+  st.WaitKind = 0;
+  st.PauseTimer = 0;
+  st.InteractionMode = 0;
+  st.FastReveal = false;
+  st.CharDelay = 1;
+
+  vars.F = {};
+  vars.E = {};
+  vars.T = {};
+  vars.V = {};
+  for (size_t i = 0; i < vars.G.size(); ++i) vars.G[i] = settings.GV[i];
+  vars.S[100] = settings.Clear;
+
+  vars.S[0] = 3;
+  vars.S[5] = 0;
+  vars.S[8] = 8;
+  menu_bar_ = BuildMainMenu();
+  UpdateMenus();
+  vars.S[20] = 250;
+  vars.S[21] = 550;
+  vars.S[27] = 5;
+  vars.S[32] = 520;
+  vars.S[33] = 30;
+  vars.S[37] = 0xFFFFFF;
+
+  gates.MessageWindowShown = false;
+  for (int i = 160; i <= 163; ++i) vars.S[i] = 0;
+  gates.ConfirmPanelKind = 0;
+  gates.BacklogOpen = false;
+  gates.EffectRunning = false;
+  gates.EffectAbort = 0;
+
+  vars.StringVars = {};
+  vars.SetString(0, settings.PlayerName);
+  vars.SetString(1, settings.PlayerName2);
+  vars.S[31] = 0;
+
+  gates.FirstPassPending = true;
+}
+
+// The settings are read in two opens, CDDir first; then the values derived
+// from them go into the system variables.
+void TForm1::ReadStartupSettings() {
+  int screen_w = 0;
+  int screen_h = 0;
+  platform.DesktopSize(screen_w, screen_h);
+  const WindowGeometry window = platform.GetWindowGeometry();
+  settings_store.OpenSettings(definition.RegistryKey, definition.GameId);
+  settings = ReadSettings(settings_store, definition, layout, screen_w, screen_h, window.width, window.height);
+  settings_store.CloseSettings();
+  screen_mode.FullScreenActive = false;
+  // A narrow screen cannot hold the window: borderless instead, without
+  // storing the change.
+  if (settings.SMode == 0 && screen_w <= 600) settings.SMode = 2;
+  if (options.screen_mode) settings.SMode = *options.screen_mode;
+  ApplyDerivedSettings();
+}
+
+void TForm1::ApplyDerivedSettings() {
+  vars.S[6] = PlayerChangedNames(settings, definition) ? 1 : 0;
+  vars.S[50] = settings.DatePanel;
+  vars.S[51] = settings.TXWStyle;
+  vars.S[100] = settings.Clear;
+}
+
+void TForm1::FirstPassStep() {
+  if (gates.QuitRequested) {
+    Close();
+    return;
+  }
+  platform.FillWindow(Rect{0, 0, kScreenWidth, kScreenHeight}, 0x000000);
+  platform.ReadWindow(surfaces.ScreenSurface);
+  if (settings.SMode != 0) screen_mode.EnterScreenMode();
+  interpreter.state.CallDepth = 0;
+  interpreter.state.CurrentScriptName = {};
+  std::snprintf(interpreter.state.CurrentScriptName.data(), interpreter.state.CurrentScriptName.size(), "main");
+  if (!LoadScript("main", 1)) std::fprintf(stderr, "tallow: the game has no script \"main\"\n");
+}
+
+bool TForm1::LoadScript(std::string_view name, int mode) {
+  if (!scripts.Load(archives, name, mode, options.script_key)) return false;
+  if (mode == 1) {
+    interpreter.state.ScriptRunning = true;
+    vars.S[10] = 0;
+  }
+  return true;
+}
+
+void TForm1::Close() {
+  if (closed_) return;
+  if (!FormCloseQuery()) return;
+  FormDestroy();
+  closed_ = true;
+}
+
+bool TForm1::FormCloseQuery() {
+  if (gates.QuitRequested) return true;
+  bool can_close = true;
+  if (gates.EffectRunning) {
+    // The running effect ends at its next step; this close stays refused
+    // whatever the answer, a later one is asked normally.
+    gates.EffectAbort = 2;
+    can_close = false;
+  }
+  if (gates.PresentationBusy) return false;
+  const bool was_running = interpreter.state.ScriptRunning;
+  interpreter.state.ScriptRunning = false;
+  const MessageAnswer answer = platform.ShowMessage(kQuitQuestion, "確認", MessageKind::OkCancel);
+  if (answer == MessageAnswer::Ok) {
+    gates.EffectAbort = 1;
+  } else {
+    can_close = false;
+  }
+  frame_loop.PBPaint();
+  interpreter.state.ScriptRunning = was_running;
+  return can_close;
+}
+
+void TForm1::FormDestroy() {
+  if (screen_mode.FullScreenActive) screen_mode.LeaveFullScreen();
+}
+
+void TForm1::HostShutdown() {
+  FormDestroy();
+  closed_ = true;
+}
+
+void TForm1::UpdateMenus() {
+  if (menu_bar_.empty()) return;
+  auto enable = [this](int id, bool on) {
+    if (MenuItem* item = FindMenuItem(menu_bar_, id)) item->enabled = on;
+  };
+  const int top_ids[] = {kMenuN12, kMenuN22, kMenuN26, kMenuN21, kMenuN20};
+  if (gates.MenusLocked) {
+    for (int id : top_ids) enable(id, false);
+  } else {
+    enable(kMenuN12, true);
+    enable(kMenuN22, true);
+    enable(kMenuN26, true);
+    const int32_t level = vars.S[0];
+    if (level == 0 || level == 1) enable(kMenuN20, true);
+    if (level == 0) enable(kMenuN21, true);
+    if (level == 1 || level == 2 || level == 3) enable(kMenuN21, false);
+    if (level == 2 || level == 3) enable(kMenuN20, false);
+    if (vars.S[28] == 0) enable(kMenuN21, false);
+  }
+  platform.SetMenuBar(menu_bar_);
+}
+
+void TForm1::ReportScriptError(std::string_view message) {
+  const std::string line(interpreter.state.LineBuffer.data());
+  std::fprintf(stderr, "tallow: %s (script %s, line at byte %d): %s\n", std::string(message).c_str(),
+               SjisToUtf8(interpreter.state.CurrentScriptName.data()).c_str(),
+               interpreter.state.LineStartPos, SjisToUtf8(line).c_str());
+}
+
+void TForm1::MenuClick(int id) {
+  switch (id) {
+    case kMenuN14:
+      Close();
+      break;
+    case kSpeedButton5:
+      screen_mode.SpeedButton5Click();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- input ---------------------------------------------------------------
+
+void TForm1::PBMouseMove(int /*x*/, int y) {
+  if (gates.PresentationBusy || gates.EffectRunning) return;
+  if (screen_mode.FullScreenActive) screen_mode.TrackTopBar(y);
+}
+
+void TForm1::PBMouseDown(MouseButton button, int /*x*/, int /*y*/) {
+  if (gates.EffectRunning) {
+    gates.EffectAbort = 1;
+    return;
+  }
+  if (gates.PresentationBusy || button != MouseButton::Left) return;
+  if (gates.GameMode == kModeWindowHidden) {
+    frame_loop.ShowMessageWindow();
+    return;
+  }
+  InterpreterState& st = interpreter.state;
+  if (st.HoldCounter != 0) {
+    st.HoldCounter = 0;
+    vars.S[19] = 1;
+    return;
+  }
+  if (st.InteractionMode == 0) st.WaitKind = 0;
+  gates.ClickCooldown = 5;
+}
+
+void TForm1::PBMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {}
+
+void TForm1::FormMouseWheel(int /*delta*/) {}
+
+void TForm1::FormKeyDown(Key /*key*/) {}
+
+void TForm1::FormKeyUp(Key /*key*/) {}
+
+void TForm1::FormKeyPress(char ch) {
+  if (gates.ConfirmPanelKind != 0) return;
+  if (ch == kCharReturn || ch == 'z' || ch == 'Z') PBMouseDown(MouseButton::Left, 0, 0);
+}
+
+// --- script host -----------------------------------------------------------
+
+int TForm1::ExecuteCommand(int /*opcode*/, std::span<char> /*line*/) { return 0; }
+
+void TForm1::BlankLine() {}
+
+void TForm1::TextLine(std::string_view /*text*/) {}
+
+void TForm1::NameLine(std::string_view /*name*/) {}
+
+void TForm1::ClickWaitStarted(int /*kind*/) {}
+
+}  // namespace tallow

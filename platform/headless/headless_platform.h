@@ -1,0 +1,97 @@
+// The headless platform: a virtual clock that Sleep advances at once,
+// scripted input, an in-memory window picture and PNG screenshots. Every
+// end-to-end test runs on it, fast and deterministic.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/input_script.h"
+#include "platform/platform.h"
+
+namespace tallow {
+
+struct HeadlessConfig {
+  std::vector<InputEvent> input;            ///< in time order
+  std::optional<uint32_t> run_for;          ///< the host quits at this time
+  struct Shot {
+    uint32_t ms;
+    std::string file;
+  };
+  std::vector<Shot> screenshots;
+  int desktop_width = 1920;
+  int desktop_height = 1080;
+  bool full_screen_available = true;        ///< whether an 800 x 600 mode exists
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessConfig config);
+
+  uint32_t TickCount() override { return now_; }
+  void Sleep(uint32_t ms) override { now_ += ms; }
+
+  void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
+  void ProcessMessages() override;
+  bool HostQuit() override { return config_.run_for && now_ >= *config_.run_for; }
+
+  void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override;
+  void FillWindow(Rect area, uint32_t rgb) override;
+  void ReadWindow(Surface& out) override { out = window_; }
+
+  void SetCaption(std::string_view caption) override { caption_ = caption; }
+  void DesktopSize(int& width, int& height) override;
+  WindowGeometry GetWindowGeometry() override { return geometry_; }
+  void SetWindowGeometry(const WindowGeometry& geometry) override { geometry_ = geometry; }
+  void SetBorderless(bool borderless) override { borderless_ = borderless; }
+  void SetResizable(bool resizable) override { resizable_ = resizable; }
+  bool EnterFullScreen() override;
+  void LeaveFullScreen() override { full_screen_ = false; }
+
+  void SetMenuBar(const std::vector<MenuItem>& items) override { menu_bar_ = items; }
+  void SetMenuBarVisible(bool visible) override { menu_bar_visible_ = visible; }
+  void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
+
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
+
+  /// No optical drives on a headless host: deterministic archive lookup.
+  bool IsOpticalDrive(const std::string&) override { return false; }
+
+  // What tests look at.
+  const Surface& window() const { return window_; }
+  const std::string& caption() const { return caption_; }
+  const std::vector<MenuItem>& menu_bar() const { return menu_bar_; }
+  bool menu_bar_visible() const { return menu_bar_visible_; }
+  bool full_screen() const { return full_screen_; }
+  bool borderless() const { return borderless_; }
+  bool top_bar_visible() const { return top_bar_visible_; }
+  /// Screenshots that could not be written (each with its reason).
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  void Dispatch(const InputEvent& e);
+  void TakeDueScreenshots();
+  MessageAnswer NextAnswer(MessageKind kind);
+
+  HeadlessConfig config_;
+  WindowEvents* sink_ = nullptr;
+  uint32_t now_ = 0;
+  uint32_t next_tick_ = 55;
+  size_t next_event_ = 0;
+  size_t next_shot_ = 0;
+  Surface window_;
+  std::string caption_;
+  WindowGeometry geometry_;
+  bool borderless_ = false;
+  bool resizable_ = false;
+  bool full_screen_ = false;
+  bool menu_bar_visible_ = true;
+  bool top_bar_visible_ = false;
+  std::vector<MenuItem> menu_bar_;
+  std::vector<std::string> errors_;
+  std::vector<bool> answered_;  ///< answers already taken by a message box
+};
+
+}  // namespace tallow

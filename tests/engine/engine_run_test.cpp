@@ -1,0 +1,214 @@
+// The engine started on the headless platform: start-up, the first pass,
+// the frame loop's pacing and gates, the close question and screen modes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/application.h"
+#include "engine/tform1.h"
+#include "game_fixture.h"
+#include "platform/headless/headless_platform.h"
+
+namespace tallow {
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteGame;
+
+const char* kConfig =
+    "; test game\n"
+    "TITLE:試験のゲーム\n"
+    "MAKER_REG:Software\\TallowTest\n"
+    "GAME_ID:Engine\n"
+    "END\n";
+
+// One engine on a virtual clock, with scripted input.
+struct HeadlessRun {
+  TempFolder folder;
+  EngineOptions options;
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<TForm1> form;
+
+  explicit HeadlessRun(const std::map<std::string, std::string>& scripts, bool with_pictures = true) {
+    WriteGame(folder.Sub("game"), scripts, with_pictures);
+    options.game_dir = folder.Sub("game");
+    options.config_dir = folder.Sub("config");
+    options.script_key = std::string(kDefaultScriptKey);
+    options.headless = true;
+  }
+
+  void Start(uint32_t run_for, std::string_view input = "", HeadlessConfig config = {}) {
+    std::string error;
+    EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
+    config.run_for = run_for;
+    options.run_for = run_for;
+    platform = std::make_unique<HeadlessPlatform>(std::move(config));
+    form = std::make_unique<TForm1>(*platform, options);
+    RunLoop(*form, *platform, options);
+  }
+};
+
+TEST(EngineRun, StartsRunsMainAndStopsAtThePageEnd) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "!V001=20;V002=5\n!F005=1\n:label\n!S150=77\n\\\n!V003=1\n"}});
+  run.Start(2000);
+  const TForm1& f = *run.form;
+  EXPECT_EQ(f.vars.V[1], 20);
+  EXPECT_EQ(f.vars.V[2], 5);
+  EXPECT_TRUE(f.vars.F.Test(5));
+  EXPECT_EQ(f.vars.S[150], 77);
+  EXPECT_EQ(f.vars.V[3], 0) << "the page end holds the script until a click";
+  EXPECT_EQ(f.interpreter.state.WaitKind, 1);
+  EXPECT_TRUE(f.interpreter.state.ScriptRunning);
+  EXPECT_EQ(run.platform->caption(), "試験のゲーム");
+  EXPECT_STREQ(f.scripts.LoadedScriptName.data(), "main");
+  // Start-up's fixed system variables.
+  EXPECT_EQ(f.vars.S[0], 3);
+  EXPECT_EQ(f.vars.S[8], 8);
+  EXPECT_EQ(f.vars.S[27], 5);
+  EXPECT_EQ(f.vars.S[37], 0xFFFFFF);
+}
+
+TEST(EngineRun, PassesLastTwentyMillisecondsAndTheTimerTicksEvery55) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.Start(2000);
+  EXPECT_EQ(run.form->frame_loop.pass_counter(), 100u);
+  EXPECT_EQ(run.form->frame_loop.tick_counter(), 2000u / 55);
+}
+
+TEST(EngineRun, AutoModePassesFollowTheLevel) {
+  // Level 10: 10 x 4 + 15 = 55 ms a pass.
+  HeadlessRun run({{"_config", kConfig}, {"main", "!S026=10\n\\\n"}});
+  run.Start(5500 + 20);
+  // The first pass (start-up's) is 20 ms, the script's first step sets the level.
+  EXPECT_NEAR(static_cast<double>(run.form->frame_loop.pass_counter()), 101.0, 1.0);
+}
+
+TEST(EngineRun, AClickEndsThePageWait) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "!V001=1\n\\\n!V001=2\n\\\n!V001=3\n"}});
+  run.Start(2000, "500 click 100 100\n");
+  EXPECT_EQ(run.form->vars.V[1], 2);
+  EXPECT_EQ(run.form->interpreter.state.WaitKind, 1);
+}
+
+TEST(EngineRun, NegativeHoldWaitsForAClickPositiveRunsOut) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "!V001=1\n"}});
+  run.Start(100);
+  InterpreterState& st = run.form->interpreter.state;
+  st.HoldCounter = -1;
+  run.form->AppIdle();
+  EXPECT_EQ(st.HoldCounter, -1);
+  run.form->PBMouseDown(MouseButton::Left, 10, 10);
+  EXPECT_EQ(st.HoldCounter, 0);
+  EXPECT_EQ(run.form->vars.S[19], 1);
+  st.HoldCounter = 2;
+  run.form->AppIdle();
+  run.form->AppIdle();
+  EXPECT_EQ(st.HoldCounter, 0);
+}
+
+TEST(EngineRun, SkippingEndsEveryWaitKind) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.Start(100);
+  InterpreterState& st = run.form->interpreter.state;
+  for (int kind : {1, 2, 3, 4, 5}) {
+    st.WaitKind = kind;
+    st.SkipState = 1;
+    run.form->AppIdle();
+    EXPECT_EQ(st.WaitKind == kind, false) << "kind " << kind;
+  }
+}
+
+TEST(EngineRun, MissingGameDataIsReportedAndTheWindowClosesOnTheFirstPass) {
+  struct Case {
+    const char* name;
+    bool with_scripts;
+    bool with_pictures;
+  };
+  for (const Case& c : {Case{"no qz_data.tlw", false, true}, Case{"no qz_gra.tlw", true, false}}) {
+    HeadlessRun run(c.with_scripts ? std::map<std::string, std::string>{{"main", "!V001=1\n"}}
+                           : std::map<std::string, std::string>{},
+            c.with_pictures);
+    if (!c.with_scripts) std::filesystem::remove(run.folder.Sub("game/qz_data.tlw"));
+    testing::internal::CaptureStderr();
+    run.Start(2000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Error!: ゲームデータを読み込めません。"), std::string::npos) << c.name << err;
+    EXPECT_TRUE(run.form->Closed()) << c.name;
+    EXPECT_EQ(run.form->frame_loop.pass_counter(), 1u) << c.name;
+    EXPECT_EQ(err.find("ゲームを終了しますか？"), std::string::npos) << c.name << ": closes without asking";
+  }
+}
+
+TEST(EngineRun, CloseAsksAndCancelKeepsTheGameRunning) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  testing::internal::CaptureStderr();
+  run.Start(3000, "500 close\n600 answer cancel\n1000 close\n1200 answer ok\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(run.form->Closed());
+  EXPECT_NE(err.find("確認: ゲームを終了しますか？ -> cancel"), std::string::npos) << err;
+  EXPECT_NE(err.find("確認: ゲームを終了しますか？ -> ok"), std::string::npos) << err;
+  EXPECT_GE(run.platform->TickCount(), 1200u);
+  EXPECT_LT(run.platform->TickCount(), 1300u);
+}
+
+TEST(EngineRun, CloseDuringAnEffectIsRefusedWhateverTheAnswer) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.Start(100);
+  run.form->gates.EffectRunning = true;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(run.form->FormCloseQuery());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.form->gates.EffectAbort, 2);
+  run.form->gates.EffectRunning = false;
+  run.form->gates.PresentationBusy = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(run.form->FormCloseQuery());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a blocking loop refuses without a question";
+}
+
+TEST(EngineRun, ScreenModes) {
+  struct Case {
+    const char* name;
+    int smode;
+    int desktop_width;
+    bool full_screen_available;
+    bool full_screen;
+    bool borderless;
+    bool menu_visible;
+  };
+  const Case cases[] = {
+      {"window", 0, 1920, true, false, false, true},
+      {"full screen", 1, 1920, true, true, true, false},
+      {"full screen refused", 1, 1920, false, false, false, true},
+      {"borderless", 2, 1920, true, false, true, false},
+      {"narrow screen", 0, 600, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+    if (c.smode != 0) run.options.screen_mode = c.smode;
+    HeadlessConfig config;
+    config.desktop_width = c.desktop_width;
+    config.full_screen_available = c.full_screen_available;
+    run.Start(100, "", config);
+    EXPECT_EQ(run.form->screen_mode.FullScreenActive, c.full_screen) << c.name;
+    EXPECT_EQ(run.platform->full_screen(), c.full_screen) << c.name;
+    EXPECT_EQ(run.platform->borderless(), c.borderless) << c.name;
+    EXPECT_EQ(run.platform->menu_bar_visible(), c.menu_visible) << c.name;
+  }
+}
+
+TEST(EngineRun, ResizingInFullScreenReturnsToTheWindowAndStoresIt) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.options.screen_mode = 1;
+  run.Start(100);
+  ASSERT_TRUE(run.form->screen_mode.FullScreenActive);
+  run.form->FormResize();
+  EXPECT_FALSE(run.form->screen_mode.FullScreenActive);
+  EXPECT_EQ(run.form->settings.SMode, 0);
+  SettingsStore store(run.options.config_dir + "/registry.ini");
+  store.OpenSettings("Software\\TallowTest", "Engine");
+  EXPECT_EQ(store.ReadSettingInt("SMode", -1), 0);
+}
+
+}  // namespace
+}  // namespace tallow

@@ -1,0 +1,73 @@
+// Builds small games in a temporary folder for the engine's tests: scripts
+// are written as UTF-8 and packed as the archive tool packs them.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/text_codec.h"
+#include "resources/archive_writer.h"
+#include "resources/script_mask.h"
+
+namespace tallow::testing_support {
+
+/// UTF-8 script text to the stored form: Shift-JIS lines, each NUL-ended.
+inline std::string ScriptBytes(const std::string& utf8) {
+  std::string out;
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string::npos) end = utf8.size();
+    out += Utf8ToSjis(utf8.substr(start, end - start));
+    out += '\0';
+    start = end + 1;
+  }
+  return out;
+}
+
+/// A fresh folder under the test temp dir, removed with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallow-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string Sub(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Writes qz_data.tlw with the given scripts (name -> UTF-8 text) and an
+/// empty qz_gra.tlw into `folder`.
+inline void WriteGame(const std::string& folder, const std::map<std::string, std::string>& scripts,
+                      bool with_pictures = true, std::string_view key = kDefaultScriptKey) {
+  std::filesystem::create_directories(folder);
+  std::vector<ArchiveEntrySource> entries;
+  for (const auto& [name, text] : scripts) entries.push_back({name, MaskScript(ScriptBytes(text), key)});
+  std::vector<uint8_t> bytes;
+  std::string error;
+  BuildFixedArchive(entries, bytes, &error);
+  WriteBytes(folder + "/qz_data.tlw", bytes);
+  if (!with_pictures) return;
+  BuildVariableArchive({}, 0, bytes, &error);
+  WriteBytes(folder + "/qz_gra.tlw", bytes);
+}
+
+}  // namespace tallow::testing_support

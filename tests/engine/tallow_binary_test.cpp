@@ -1,0 +1,115 @@
+// The `tallow` program as tools and tests call it: the headless run, the
+// state dump, screenshots, exit statuses and the single-instance rule.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_fixture.h"
+#include "platform/instance_lock.h"
+#include "platform/png_file.h"
+
+namespace tallow {
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteGame;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs tallow with `args` (already quoted where needed) and collects its output.
+Outcome RunTallow(const TempFolder& dir, const std::string& args) {
+  const std::string out = dir.Sub("stdout.txt");
+  const std::string err = dir.Sub("stderr.txt");
+  const std::string command =
+      std::string(TALLOW_BINARY_DIR) + "/apps/tallow " + args + " >" + out + " 2>" + err;
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = ReadText(out);
+  o.err = ReadText(err);
+  return o;
+}
+
+class TallowBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteGame(dir_.Sub("game"), {{"_config", "TITLE:灯りの試験\nMAKER_REG:Software\\TallowTest\nGAME_ID:Bin\n"},
+                                 {"main", "!V001=20;V002=5\n!F005=1;F017=1\n!S150=77\n!G3=9\n\\\n"}});
+    base_ = "--headless --config-dir " + dir_.Sub("cfg") + " ";
+  }
+  TempFolder dir_;
+  std::string base_;
+};
+
+TEST_F(TallowBinary, DumpsTheStateAfterTheRun) {
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 2000 --dump-state " + dir_.Sub("s.json") + " " +
+                                        dir_.Sub("game"));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string json = ReadText(dir_.Sub("s.json"));
+  for (const char* part : {"\"GameMode\":0", "\"WaitKind\":1", "\"ScriptRunning\":true",
+                           "\"CurrentScriptName\":\"main\"", "\"LoadedScriptName\":\"main\"", "\"CallDepth\":0",
+                           "\"F\":[5,17]", "\"V\":{\"1\":20,\"2\":5}", "\"150\":77", "\"G\":{\"3\":9}",
+                           "\"Title\":\"灯りの試験\"", "\"Music\":{\"requested\":0,\"playing\":0}"}) {
+    EXPECT_NE(json.find(part), std::string::npos) << part << " not in " << json;
+  }
+}
+
+TEST_F(TallowBinary, MissingScriptArchiveIsReportedAndTheRunEnds) {
+  std::filesystem::remove(dir_.Sub("game/qz_data.tlw"));
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 60000 " + dir_.Sub("game"));
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.err.find("ゲームデータを読み込めません。"), std::string::npos) << o.err;
+}
+
+TEST_F(TallowBinary, ASecondInstanceLeavesSilentlyWithStatusOne) {
+  InstanceLock first;
+  ASSERT_EQ(first.Acquire(dir_.Sub("cfg"), nullptr), InstanceLock::Result::Acquired);
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 100 " + dir_.Sub("game"));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(TallowBinary, BadCommandLinesAndInputScriptsExitWithTwo) {
+  std::ofstream(dir_.Sub("bad.txt")) << "10 click 1 2\n20 teleport\n";
+  const struct {
+    std::string args;
+    const char* expect;
+  } cases[] = {
+      {"--run-for abc", "--run-for takes"},
+      {"--input " + dir_.Sub("missing.txt"), "cannot read the input script"},
+      {"--input " + dir_.Sub("bad.txt"), "line 2: unknown event"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunTallow(dir_, base_ + c.args + " " + dir_.Sub("game"));
+    EXPECT_EQ(o.status, 2) << c.args;
+    EXPECT_NE(o.err.find(c.expect), std::string::npos) << c.args << " gave: " << o.err;
+  }
+}
+
+TEST_F(TallowBinary, ScreenshotsAreWrittenAtTheirTimes) {
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 1000 --screenshot-at 500:" + dir_.Sub("a.png") + " " +
+                                        dir_.Sub("game"));
+  ASSERT_EQ(o.status, 0) << o.err;
+  Surface shot;
+  std::string error;
+  ASSERT_TRUE(ReadPng(dir_.Sub("a.png"), shot, &error)) << error;
+  EXPECT_EQ(shot.width, 800);
+  EXPECT_EQ(shot.height, 600);
+}
+
+}  // namespace
+}  // namespace tallow
