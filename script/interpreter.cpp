@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resources/name_case.h"
 #include "resources/script_store.h"
 #include "script/command_keywords.h"
 
 namespace tallow {
 
 namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 // The line that starts at `pos` in `bytes`, without its NUL.
 std::string_view LineAt(std::span<const uint8_t> bytes, size_t pos) {
@@ -64,7 +55,7 @@ bool Interpreter::GoToLabel(std::string_view name) {
   for (size_t pos = 0; pos < bytes.size(); ++pos) {
     if (bytes[pos] != ':') continue;
     const std::string_view rest = LineAt(bytes, pos + 1);
-    if (!EqualNoCase(rest, name)) continue;
+    if (!NamesEqualIgnoreCase(rest, name)) continue;
     scripts_.ReadPos = static_cast<int32_t>(pos + 1 + rest.size() + 1);
     scripts_.NeedLine = true;
     return true;
@@ -129,7 +120,7 @@ void Interpreter::SkipBlock() {
   const auto bytes = scripts_.story();
   for (size_t pos = static_cast<size_t>(scripts_.ReadPos); pos + 1 < bytes.size(); ++pos) {
     if (bytes[pos] != '}' || bytes[pos + 1] != ':') continue;
-    if (EqualNoCase(LineAt(bytes, pos + 2), name)) {
+    if (NamesEqualIgnoreCase(LineAt(bytes, pos + 2), name)) {
       scripts_.ReadPos = static_cast<int32_t>(pos);
       return;
     }

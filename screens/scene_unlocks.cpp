@@ -1,0 +1,19 @@
+#include "screens/scene_unlocks.h"
+
+namespace tallow {
+
+void SceneUnlocks::MarkGalleryScene(std::string_view upper_name, Variables& vars) const {
+  for (const GalleryScene& scene : gallery_scenes) {
+    if (scene.script == upper_name) vars.F.Set(scene.flag);
+  }
+}
+
+void SceneUnlocks::ScriptLoaded(std::string_view upper_name) {
+  for (size_t i = 0; i < recollection_scripts.size(); ++i) {
+    if (!recollection_scripts[i].empty() && recollection_scripts[i] == upper_name) {
+      RecollectionFlags.Set(static_cast<int>(i));
+    }
+  }
+}
+
+}  // namespace tallow

@@ -1,0 +1,39 @@
+// What loading a script unlocks: gallery scenes (a game flag each) and
+// recollection entries (a seen bit each). The gallery and recollection
+// screens fill the lists from their definitions at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/variables.h"
+
+namespace tallow {
+
+/// One scene of the gallery's scene list: loading `script` sets game flag `flag`.
+struct GalleryScene {
+  int32_t flag = 0;
+  std::string script;  ///< upper-cased
+};
+
+class SceneUnlocks {
+ public:
+  /// The gallery's scene list (the view "VIEW_2").
+  std::vector<GalleryScene> gallery_scenes;
+  /// The recollection entries' script names (upper-cased, "" for headings),
+  /// indexed like the recollection list.
+  std::vector<std::string> recollection_scripts;
+  /// One seen bit per recollection entry (kept in the global data file).
+  BitArray<2000> RecollectionFlags;
+
+  /// A script is about to be loaded: sets the game flag of every gallery
+  /// scene whose script it is. `upper_name` is the upper-cased name.
+  void MarkGalleryScene(std::string_view upper_name, Variables& vars) const;
+  /// A script was found and loaded: marks the recollection entries that
+  /// belong to it as seen.
+  void ScriptLoaded(std::string_view upper_name);
+};
+
+}  // namespace tallow
