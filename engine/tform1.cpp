@@ -7,6 +7,7 @@
 
 #include "engine/main_menu.h"
 #include "platform/text_codec.h"
+#include "resources/name_case.h"
 
 namespace tallow {
 
@@ -146,7 +147,10 @@ void TForm1::FirstPassStep() {
 }
 
 bool TForm1::LoadScript(std::string_view name, int mode) {
+  const std::string upper = UpperCaseName(name);
+  unlocks.MarkGalleryScene(upper, vars);
   if (!scripts.Load(archives, name, mode, options.script_key)) return false;
+  unlocks.ScriptLoaded(upper);
   if (mode == 1) {
     interpreter.state.ScriptRunning = true;
     vars.S[10] = 0;

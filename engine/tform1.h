@@ -22,6 +22,7 @@
 #include "script/interpreter.h"
 #include "script/random.h"
 #include "script/variables.h"
+#include "screens/scene_unlocks.h"
 
 namespace tallow {
 
@@ -86,6 +87,7 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   ExpressionContext expressions;
   Interpreter interpreter;
   GateFlags gates;
+  SceneUnlocks unlocks;
   SurfaceSet surfaces;
   ScreenMode screen_mode;
   FrameLoop frame_loop;
