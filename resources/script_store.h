@@ -1,0 +1,53 @@
+// The two script buffers (the story script the interpreter runs and the
+// definition script the readers take lines from) and loading scripts into them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "resources/archive_set.h"
+
+namespace tallow {
+
+/// Size of each script buffer in bytes; a larger script entry is not loaded.
+inline constexpr int32_t kScriptBufferSize = 0x40000;
+
+/// Load modes of ScriptStore::Load.
+inline constexpr int kStoryScript = 1;
+inline constexpr int kDefinitionScript = 2;
+
+class ScriptStore {
+ public:
+  ScriptStore();  ///< allocates both buffers once (kScriptBufferSize each)
+
+  /// Finds `name` (upper-cased for the lookup) in archives.data2 then archives.data, reads it with one
+  /// read, removes the mask with `key`. mode 1: story buffer (story_size, ReadPos = 0, NeedLine = true,
+  /// LoadedScriptName = name as passed, truncated to 29 bytes). mode 2: definition buffer
+  /// (definition_size, definition_pos = 0). Returns false and changes nothing when the name is in neither
+  /// archive, the entry is larger than kScriptBufferSize, it cannot be read, or the mode is not 1 or 2.
+  bool Load(const ArchiveSet& archives, std::string_view name, int mode, std::string_view key);
+
+  /// The line that starts at `position` in the definition buffer (up to its NUL or the loaded end);
+  /// advances `position` past the line and its NUL. A position outside 0..definition_size-1 gives an
+  /// empty line and sets `position` to definition_size.
+  std::string_view NextDefinitionLine(int32_t& position) const;
+
+  std::span<const uint8_t> story() const;       ///< the loaded story bytes (story_size of them)
+  std::span<const uint8_t> definition() const;  ///< the loaded definition bytes
+
+  int32_t story_size = 0;
+  int32_t ReadPos = 0;
+  bool NeedLine = false;
+  std::array<char, 30> LoadedScriptName{};  ///< NUL-terminated, at most 29 bytes
+  int32_t definition_size = 0;
+  int32_t definition_pos = 0;
+
+ private:
+  std::vector<uint8_t> story_, definition_;
+  std::vector<uint8_t> incoming_;  ///< a load lands here first, so a failed read changes nothing
+};
+
+}  // namespace tallow

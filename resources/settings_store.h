@@ -1,0 +1,58 @@
+// The player's persistent settings: the file registry.ini, one section per
+// key path, string values; every write rewrites the file atomically.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallow {
+
+/// Key path and sub-key of the clear count shared with a sibling title (fixed, whatever the game).
+inline constexpr std::string_view kClearCountKey = "Software\\Fernhall";
+inline constexpr std::string_view kClearCountSubKey = "lumo";
+
+class SettingsStore {
+ public:
+  /// `ini_path` is the settings file; it is not read or created here.
+  explicit SettingsStore(std::string ini_path);
+
+  /// Selects the section "<key_path>\<sub_key>" (just key_path when sub_key is empty) for every later
+  /// read and write, and loads the file. A missing or unreadable file reads as empty.
+  void OpenSettings(std::string_view key_path, std::string_view sub_key);
+  /// Forgets the loaded file; the selected section stays for later writes.
+  void CloseSettings();
+
+  /// The value as a decimal integer; missing, or not a number -> def. Reads the file itself when not open.
+  int32_t ReadSettingInt(std::string_view name, int32_t def) const;
+  /// The value's bytes; missing -> def. Reads the file itself when not open.
+  std::string ReadSettingText(std::string_view name, std::string_view def) const;
+
+  /// Stores the value as decimal text. Re-reads the file, changes this one value, and writes the file
+  /// atomically (creating its folder when needed), whether the store is open or not. False (file
+  /// untouched) when the file exists but cannot be read, or cannot be written.
+  bool WriteSettingInt(std::string_view name, int32_t value);
+  /// As WriteSettingInt; also false, writing nothing, for a value (or name, or section) holding CR or LF.
+  bool WriteSettingText(std::string_view name, std::string_view value);
+
+  /// The clear count of the fixed key Software\Fernhall, sub-key lumo, value Clear: read (default 0),
+  /// add 1 (stopping at the largest int32), write; returns the new count even when it cannot be written.
+  int32_t IncrementClearCount();
+
+  const std::string& path() const { return path_; }
+  bool is_open() const { return open_; }
+
+ private:
+  bool Write(std::string_view section, std::string_view name, std::string_view value);
+
+  std::string path_;
+  std::string section_;
+  bool open_ = false;
+  std::vector<std::string> lines_;  ///< the file as OpenSettings (or the last write) left it
+};
+
+/// The section name of a key path and sub-key: "<key_path>\<sub_key>", or key_path alone.
+std::string SettingsSection(std::string_view key_path, std::string_view sub_key);
+
+}  // namespace tallow
