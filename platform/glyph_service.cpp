@@ -19,7 +19,8 @@ namespace tallow {
 
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open reports failure with (iconv_t)-1.
+iconv_t NoConverter() { return reinterpret_cast<iconv_t>(-1); }
 
 // FreeType's 256 grey levels to the 65 of the classic grey bitmap.
 constexpr std::array<uint8_t, 256> MakeLevelTable() {
@@ -127,7 +128,7 @@ struct GlyphService::Impl {
   };
 
   FT_Library library = nullptr;
-  iconv_t converter = kNoConverter;
+  iconv_t converter = NoConverter();
   FontMatcher matcher;
   std::map<std::pair<std::string, int>, FT_Face> faces;  // by file and face index
   std::unordered_map<std::string, Resolved> by_name;     // by face name bytes and bold
@@ -139,7 +140,7 @@ struct GlyphService::Impl {
       std::fprintf(stderr, "tallow: FreeType cannot start; text draws as nothing\n");
     }
     converter = iconv_open("UTF-32LE", "CP932");
-    if (converter == kNoConverter) {
+    if (converter == NoConverter()) {
       std::fprintf(stderr, "tallow: no CP932 converter (iconv); text draws as nothing\n");
     }
   }
@@ -147,13 +148,13 @@ struct GlyphService::Impl {
   ~Impl() {
     for (auto& entry : faces) FT_Done_Face(entry.second);
     if (library) FT_Done_FreeType(library);
-    if (converter != kNoConverter) iconv_close(converter);
+    if (converter != NoConverter()) iconv_close(converter);
   }
 
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  bool Ready() const { return library && converter != kNoConverter; }
+  bool Ready() const { return library && converter != NoConverter(); }
 
   FT_Face OpenFace(const FaceFile& file) {
     const auto key = std::make_pair(file.path, file.index);
