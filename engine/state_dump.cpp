@@ -17,7 +17,7 @@ class JsonWriter {
  public:
   void Key(std::string_view key) {
     Separator();
-    String(key);
+    Quoted(key);
     out_ += ':';
     fresh_ = true;
   }
@@ -31,20 +31,7 @@ class JsonWriter {
   }
   void String(std::string_view utf8) {
     Separator();
-    out_ += '"';
-    for (unsigned char c : utf8) {
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += static_cast<char>(c);
-      } else if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out_ += buf;
-      } else {
-        out_ += static_cast<char>(c);
-      }
-    }
-    out_ += '"';
+    Quoted(utf8);
   }
   void Sjis(std::string_view sjis) { String(SjisToUtf8(sjis)); }
   void Open(char bracket) {
@@ -62,6 +49,22 @@ class JsonWriter {
   void Separator() {
     if (!fresh_) out_ += ',';
     fresh_ = false;
+  }
+  void Quoted(std::string_view utf8) {
+    out_ += '"';
+    for (unsigned char c : utf8) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out_ += buf;
+      } else {
+        out_ += static_cast<char>(c);
+      }
+    }
+    out_ += '"';
   }
   std::string out_;
   bool fresh_ = true;
