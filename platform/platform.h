@@ -11,6 +11,7 @@
 #include "graphics/surface.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/sound_device.h"
 
 namespace tallow {
 
@@ -129,6 +130,12 @@ class Platform {
   /// Shows a modal message box (texts UTF-8) and returns the answer.
   virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                                     MessageKind kind) = 0;
+
+  // --- Sound -----------------------------------------------------------------
+
+  /// The sound output, owned by the platform and opened by the engine's sound
+  /// start-up; nullptr when there is none (the game then runs silent).
+  virtual SoundDevice* Sound() { return nullptr; }
 
   // --- Files -----------------------------------------------------------------
 

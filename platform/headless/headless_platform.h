@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_mixer.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
 
@@ -31,7 +32,10 @@ class HeadlessPlatform final : public Platform {
   explicit HeadlessPlatform(HeadlessConfig config);
 
   uint32_t TickCount() override { return now_; }
-  void Sleep(uint32_t ms) override { now_ += ms; }
+  void Sleep(uint32_t ms) override {
+    now_ += ms;
+    sound_.Advance(ms);
+  }
 
   void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
   void ProcessMessages() override;
@@ -55,6 +59,9 @@ class HeadlessPlatform final : public Platform {
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
+
+  /// A silent device whose play cursors follow the virtual clock.
+  SoundDevice* Sound() override { return &sound_; }
 
   /// No optical drives on a headless host: deterministic archive lookup.
   bool IsOpticalDrive(const std::string&) override { return false; }
@@ -92,6 +99,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<MenuItem> menu_bar_;
   std::vector<std::string> errors_;
   std::vector<bool> answered_;  ///< answers already taken by a message box
+  HeadlessSoundDevice sound_;
 };
 
 }  // namespace tallow
