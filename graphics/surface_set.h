@@ -30,6 +30,7 @@ struct SurfaceSet {
   Surface DimSurface;
   Surface PrevSurface;
   Surface BlendSurface;
+  Surface WipeSurface;        ///< the rule picture of the wipe transition
   Surface ChoiceSurface;      ///< choices and click maps
   Surface PictureWork;        ///< picture work surface, sized on use
 
@@ -51,6 +52,8 @@ struct SurfaceSet {
     DimSurface.Resize(kScreenWidth, kScreenHeight);
     PrevSurface.Resize(kScreenWidth, kScreenHeight);
     BlendSurface.Resize(kScreenWidth, kScreenHeight);
+    // Black until a rule picture is loaded: the wipe then works as a fade.
+    WipeSurface.Resize(kScreenWidth, kScreenHeight);
     ChoiceSurface.Resize(kScreenWidth, kScreenHeight);
   }
 };

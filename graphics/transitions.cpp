@@ -1,0 +1,87 @@
+// The transition sequence around the effect catalogue: flags, the fast
+// graphics cut, timed crossfades and the one-shot speed index.
+#include "graphics/transitions.h"
+
+#include <cstdio>
+
+#include "graphics/transition_effects.h"
+#include "graphics/transition_timing.h"
+#include "platform/platform.h"
+
+namespace tallow {
+
+namespace {
+
+bool IsFrame(const Surface& s) {
+  return s.width == kScreenWidth && s.height == kScreenHeight && s.pixels.size() == s.Stride() * s.height;
+}
+
+}  // namespace
+
+Transitions::Transitions(Platform& platform, SurfaceSet& surfaces, Variables& vars, PresentationFlags& flags,
+                         std::function<bool()> cut_only, uint32_t seed)
+    : platform_(platform),
+      surfaces_(surfaces),
+      vars_(vars),
+      flags_(flags),
+      cut_only_(std::move(cut_only)),
+      pacer_(platform),
+      random_(seed == 0 ? 1 : seed) {}
+
+bool Transitions::FramesUsable() const {
+  return IsFrame(surfaces_.PrevSurface) && IsFrame(surfaces_.ScreenSurface) && IsFrame(surfaces_.BlendSurface);
+}
+
+void Transitions::ShowTransition(int effect) {
+  flags_.EffectAbort = 0;
+  flags_.EffectInterrupted = false;
+  flags_.PresentationBusy = 1;
+  flags_.EffectRunning = true;
+  if (effect < 0) effect = 1;
+  if (cut_only_ && cut_only_()) effect = 4;
+  if (effect != 4 && !FramesUsable()) {
+    std::fprintf(stderr, "tallow: transition %d: the frame surfaces are not 800 x 600; cutting\n", effect);
+    effect = 4;
+  }
+
+  const int32_t speed_index = vars_.S[kTransitionSpeedVar];
+  EffectRun run{platform_,
+                pacer_,
+                surfaces_.PrevSurface,
+                surfaces_.ScreenSurface,
+                surfaces_.BlendSurface,
+                surfaces_.WipeSurface,
+                flags_,
+                TransitionTimingFor(speed_index),
+                speed_index,
+                random_};
+  if (effect >= kTimedCrossfadeFirst) {
+    RunCrossfade(run, TimedCrossfadeSpeed(effect));
+  } else {
+    pacer_.Start();
+    const bool completed = RunTransitionEffect(effect, run);
+    if (!completed && effect >= 5 && effect != 17) flags_.EffectInterrupted = true;
+  }
+
+  vars_.S[kTransitionSpeedVar] = 0;
+  if (vars_.S[kFullScreenLayoutVar] != 0) surfaces_.PrevSurface = surfaces_.ScreenSurface;
+  flags_.PresentationBusy = 0;
+  flags_.EffectRunning = false;
+}
+
+void Transitions::CrossfadeTransition(CrossfadeSpeed speed) {
+  flags_.PresentationBusy = 1;
+  flags_.EffectRunning = true;
+  flags_.EffectAbort = 0;
+  if (FramesUsable()) {
+    EffectRun run{platform_, pacer_, surfaces_.PrevSurface, surfaces_.ScreenSurface, surfaces_.BlendSurface,
+                  surfaces_.WipeSurface, flags_, TransitionTiming{}, 0, random_};
+    RunCrossfade(run, speed);
+  } else {
+    platform_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
+  }
+  flags_.PresentationBusy = 0;
+  flags_.EffectRunning = false;
+}
+
+}  // namespace tallow
