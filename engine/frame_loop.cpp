@@ -71,16 +71,18 @@ void FrameLoop::Timer1Timer() {
   ++tick_counter_;
   GateFlags& gates = form_.gates;
   InterpreterState& st = form_.interpreter.state;
+  form_.sound.PumpMusicStream();
   if (gates.ConfigScreenOpen) return;
   if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;
   if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return;
-  const bool voice_playing = false;  // no sound output yet
+  const bool voice_playing = form_.sound.IsVoiceOrEffectPlaying();
   if (!voice_playing) st.VoiceWait = false;
   if (st.PauseTimer != 0) {
     --st.PauseTimer;
     return;
   }
+  form_.sound.StepDeferredMusic();
   if (st.WaitKind == 0) return;
   if (form_.vars.S[26] == 0) return;  // the click-wait icon animates here
   AutoModeTick(voice_playing);
@@ -105,6 +107,7 @@ void FrameLoop::PBPaint() {
                                                                      : form_.surfaces.ScreenSurface;
   if (picture.width == 0) return;
   form_.platform.CopyToWindow(picture, picture.Bounds(), 0, 0);
+  form_.sound.ApplyVolumes();
 }
 
 void FrameLoop::HideMessageWindow() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "graphics/presentation_flags.h"
+
 namespace tallow {
 
 /// `GameMode` values. 2 and values above 10 are not used.
@@ -20,17 +22,16 @@ enum GameModeValue : int32_t {
   kModePlug = 10,
 };
 
-struct GateFlags {
+/// The effect flags (EffectRunning, EffectAbort, PresentationBusy) come from
+/// PresentationFlags, which the presentation loops share.
+struct GateFlags : PresentationFlags {
   int32_t GameMode = kModeStory;
   bool BacklogOpen = false;
   int32_t ConfirmPanelKind = 0;
   bool ConfigScreenOpen = false;
-  int32_t PresentationBusy = 0;  ///< counted up and down by nested loops
   bool QuitRequested = false;
   bool FirstPassPending = false;
   bool MenusLocked = false;
-  bool EffectRunning = false;
-  int32_t EffectAbort = 0;       ///< 1 finish now, 2 the window is closing
   int32_t ClickCooldown = 0;
   bool MessageWindowShown = false;
   bool WindowActive = true;      ///< the window has the focus

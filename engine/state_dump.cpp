@@ -93,7 +93,7 @@ void NonZero(JsonWriter& json, std::string_view key, std::span<const int32_t> va
 
 }  // namespace
 
-std::string StateDumpJson(const TForm1& form) {
+std::string StateDumpJson(TForm1& form) {
   const InterpreterState& st = form.interpreter.state;
   const Variables& vars = form.vars;
   JsonWriter json;
@@ -132,11 +132,23 @@ std::string StateDumpJson(const TForm1& form) {
   json.Open('[');
   json.Close(']');
   json.Key("LastVoiceName");
-  json.String("");
+  json.Sjis(form.sound.LastVoiceName());
   json.Key("LoopEffectName");
-  json.String("");
+  json.Sjis(form.sound.LoopEffectName());
   json.Key("Slots");
   json.Open('[');
+  for (int slot = 0; slot < 8; ++slot) {
+    const std::string& name = form.sound.SlotName(slot);
+    if (name.empty()) continue;
+    json.Open('{');
+    json.Key("slot");
+    json.Int(slot);
+    json.Key("name");
+    json.Sjis(name);
+    json.Key("playing");
+    json.Bool(form.sound.SlotPlaying(slot));
+    json.Close('}');
+  }
   json.Close(']');
   json.Key("Music");
   json.Open('{');
@@ -163,7 +175,7 @@ std::string StateDumpJson(const TForm1& form) {
   return out;
 }
 
-bool WriteStateDump(const TForm1& form, const std::string& path) {
+bool WriteStateDump(TForm1& form, const std::string& path) {
   const std::string json = StateDumpJson(form);
   const auto* bytes = reinterpret_cast<const uint8_t*>(json.data());
   if (WriteFileAtomically(path, std::span<const uint8_t>(bytes, json.size()))) return true;

@@ -9,10 +9,10 @@ namespace tallow {
 class TForm1;
 
 /// The state dump of `form` as one JSON object.
-std::string StateDumpJson(const TForm1& form);
+std::string StateDumpJson(TForm1& form);
 
 /// Writes the dump to `path` atomically. False (with a message on standard
 /// error) when it cannot be written.
-bool WriteStateDump(const TForm1& form, const std::string& path);
+bool WriteStateDump(TForm1& form, const std::string& path);
 
 }  // namespace tallow

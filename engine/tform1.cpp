@@ -25,7 +25,12 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       options(std::move(options_in)),
       settings_store(SettingsFile(options.config_dir)),
       expressions{vars, random, [this](std::string_view m) { ReportScriptError(m); }, {}},
+      sound(archives, settings, vars, platform.Sound(),
+            SoundHooks{[this] { return gates.WindowActive ? ActiveForm::Main : ActiveForm::None; }, {}}),
       interpreter(scripts, expressions, *this),
+      transitions(platform, surfaces, vars, gates,
+                  [this] { return settings.GMode != 0 || interpreter.state.SkipState != 0; }),
+      scene(vars, surfaces, archives, definition, transitions, gates, MakeSceneHooks()),
       screen_mode(*this),
       frame_loop(*this) {
   // Assigning S000 or S028 changes what the menus allow.
@@ -35,6 +40,15 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
 }
 
 TForm1::~TForm1() = default;
+
+SceneHooks TForm1::MakeSceneHooks() {
+  SceneHooks hooks;
+  hooks.game_mode = [this] { return gates.GameMode; };
+  hooks.skip_state = [this] { return interpreter.state.SkipState; };
+  hooks.message_window_shown = [this] { return gates.MessageWindowShown; };
+  hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
+  return hooks;
+}
 
 void TForm1::FormCreate() {
   gates.QuitRequested = false;
@@ -51,6 +65,7 @@ void TForm1::ShowDataMissing() {
 void TForm1::StartupRoutine() {
   random.Seed(static_cast<uint32_t>(std::time(nullptr)));
   for (int i = 0; i < 200; ++i) vars.S[i] = 0;
+  scene.ResetSpritePositions();
 
   // The archives are read from the game folder; nothing changes the
   // process's current folder.
@@ -105,6 +120,8 @@ void TForm1::StartupRoutine() {
   vars.S[31] = 0;
 
   gates.FirstPassPending = true;
+
+  scene.ReadDefinitions(scripts, options.script_key, options.game_dir);
 }
 
 // The settings are read in two opens, CDDir first; then the values derived
@@ -144,6 +161,7 @@ void TForm1::FirstPassStep() {
   interpreter.state.CurrentScriptName = {};
   std::snprintf(interpreter.state.CurrentScriptName.data(), interpreter.state.CurrentScriptName.size(), "main");
   if (!LoadScript("main", 1)) std::fprintf(stderr, "tallow: the game has no script \"main\"\n");
+  sound.InitSound();
 }
 
 bool TForm1::LoadScript(std::string_view name, int mode) {
@@ -188,7 +206,13 @@ bool TForm1::FormCloseQuery() {
   return can_close;
 }
 
+void TForm1::FormActivate(bool active) {
+  gates.WindowActive = active;
+  sound.ApplyVolumes();
+}
+
 void TForm1::FormDestroy() {
+  sound.StopMusicStream();
   if (screen_mode.FullScreenActive) screen_mode.LeaveFullScreen();
 }
 

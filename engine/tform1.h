@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound_system.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
 #include "engine/gate_flags.h"
 #include "engine/screen_mode.h"
+#include "graphics/scene.h"
 #include "graphics/surface_set.h"
+#include "graphics/transitions.h"
 #include "platform/platform.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
@@ -41,6 +44,8 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   void FirstPassStep();
   /// Asks to close the window; on a granted close runs FormDestroy.
   void Close();
+  /// The close question. Returns whether the close is granted.
+  bool FormCloseQuery();
   /// The window is being destroyed: music off, full screen left.
   void FormDestroy();
   /// Ends the engine without asking (the host's run time is over).
@@ -65,10 +70,10 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   void FormKeyPress(char ch) override;
   void Timer1Timer() override { frame_loop.Timer1Timer(); }
   void PBPaint() override { frame_loop.PBPaint(); }
-  bool FormCloseQuery() override;
+  void CloseRequested() override { Close(); }
   void FormResize() override { screen_mode.DropToWindowMode(); }
   void MenuClick(int id) override;
-  void FormActivate(bool active) override { gates.WindowActive = active; }
+  void FormActivate(bool active) override;
 
   /// One idle pass.
   void AppIdle() { frame_loop.AppIdle(); }
@@ -85,10 +90,13 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   Variables vars;
   ScriptRandom random;
   ExpressionContext expressions;
+  SoundSystem sound;
   Interpreter interpreter;
   GateFlags gates;
   SceneUnlocks unlocks;
   SurfaceSet surfaces;
+  Transitions transitions;
+  Scene scene;
   ScreenMode screen_mode;
   FrameLoop frame_loop;
 
@@ -104,6 +112,7 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   void ReadStartupSettings();
   void ShowDataMissing();
   void ApplyDerivedSettings();
+  SceneHooks MakeSceneHooks();
 
   std::vector<MenuItem> menu_bar_;
   bool closed_ = false;

@@ -35,8 +35,9 @@ class WindowEvents {
   virtual void Timer1Timer() = 0;
   /// The window's picture must be drawn again from the engine's surfaces.
   virtual void PBPaint() = 0;
-  /// The user asked to close the window. Returns whether the close is granted.
-  virtual bool FormCloseQuery() = 0;
+  /// The user asked to close the window (close box, window manager). The
+  /// engine asks its question and closes itself when the close is granted.
+  virtual void CloseRequested() = 0;
   /// The user resized the window (only reported while in full screen).
   virtual void FormResize() = 0;
   /// A menu item or top-bar button was chosen.

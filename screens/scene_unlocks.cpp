@@ -8,6 +8,12 @@ void SceneUnlocks::MarkGalleryScene(std::string_view upper_name, Variables& vars
   }
 }
 
+void SceneUnlocks::MarkPictureSeen(std::string_view upper_name) {
+  for (size_t i = 0; i < gallery_pictures.size(); ++i) {
+    if (gallery_pictures[i] == upper_name) CgSeen.Set(static_cast<int>(i));
+  }
+}
+
 void SceneUnlocks::ScriptLoaded(std::string_view upper_name) {
   for (size_t i = 0; i < recollection_scripts.size(); ++i) {
     if (!recollection_scripts[i].empty() && recollection_scripts[i] == upper_name) {

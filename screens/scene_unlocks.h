@@ -22,6 +22,11 @@ class SceneUnlocks {
  public:
   /// The gallery's scene list (the view "VIEW_2").
   std::vector<GalleryScene> gallery_scenes;
+  /// The gallery's picture list (the view "VIEW_1"), upper-cased; a
+  /// background shown from it marks its CG-seen bit.
+  std::vector<std::string> gallery_pictures;
+  /// One seen bit per gallery picture (kept in the global data file).
+  BitArray<4000> CgSeen;
   /// The recollection entries' script names (upper-cased, "" for headings),
   /// indexed like the recollection list.
   std::vector<std::string> recollection_scripts;
@@ -31,6 +36,9 @@ class SceneUnlocks {
   /// A script is about to be loaded: sets the game flag of every gallery
   /// scene whose script it is. `upper_name` is the upper-cased name.
   void MarkGalleryScene(std::string_view upper_name, Variables& vars) const;
+  /// A background is about to be shown: marks it seen when the gallery
+  /// lists it. `upper_name` is the upper-cased name.
+  void MarkPictureSeen(std::string_view upper_name);
   /// A script was found and loaded: marks the recollection entries that
   /// belong to it as seen.
   void ScriptLoaded(std::string_view upper_name);

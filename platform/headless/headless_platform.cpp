@@ -76,7 +76,7 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
       break;
     case InputEvent::Kind::KeyUp: sink_->FormKeyUp(e.key); break;
     case InputEvent::Kind::Char: sink_->FormKeyPress(e.ch); break;
-    case InputEvent::Kind::Close: sink_->FormCloseQuery(); break;
+    case InputEvent::Kind::Close: sink_->CloseRequested(); break;
     case InputEvent::Kind::Answer: break;  // taken by the next message box
   }
 }

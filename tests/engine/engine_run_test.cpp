@@ -37,6 +37,16 @@ struct HeadlessRun {
     options.headless = true;
   }
 
+  // Creates the window and runs only the first pass, leaving the engine as
+  // the player would find it.
+  void FirstPass(HeadlessConfig config = {}) {
+    platform = std::make_unique<HeadlessPlatform>(std::move(config));
+    form = std::make_unique<TForm1>(*platform, options);
+    platform->SetEventSink(form.get());
+    form->FormCreate();
+    form->AppIdle();
+  }
+
   void Start(uint32_t run_for, std::string_view input = "", HeadlessConfig config = {}) {
     std::string error;
     EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
@@ -153,12 +163,18 @@ TEST(EngineRun, CloseAsksAndCancelKeepsTheGameRunning) {
 
 TEST(EngineRun, CloseDuringAnEffectIsRefusedWhateverTheAnswer) {
   HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
-  run.Start(100);
+  run.Start(100, "5000 answer cancel\n");
+  // Cancel: the effect is told the window is closing.
   run.form->gates.EffectRunning = true;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(run.form->FormCloseQuery());
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.form->gates.EffectAbort, 2);
+  // OK cannot grant it either; the effect is told to finish.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(run.form->FormCloseQuery());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.form->gates.EffectAbort, 1);
   run.form->gates.EffectRunning = false;
   run.form->gates.PresentationBusy = 1;
   testing::internal::CaptureStderr();
@@ -189,7 +205,7 @@ TEST(EngineRun, ScreenModes) {
     HeadlessConfig config;
     config.desktop_width = c.desktop_width;
     config.full_screen_available = c.full_screen_available;
-    run.Start(100, "", config);
+    run.FirstPass(config);
     EXPECT_EQ(run.form->screen_mode.FullScreenActive, c.full_screen) << c.name;
     EXPECT_EQ(run.platform->full_screen(), c.full_screen) << c.name;
     EXPECT_EQ(run.platform->borderless(), c.borderless) << c.name;
@@ -200,7 +216,7 @@ TEST(EngineRun, ScreenModes) {
 TEST(EngineRun, ResizingInFullScreenReturnsToTheWindowAndStoresIt) {
   HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
   run.options.screen_mode = 1;
-  run.Start(100);
+  run.FirstPass();
   ASSERT_TRUE(run.form->screen_mode.FullScreenActive);
   run.form->FormResize();
   EXPECT_FALSE(run.form->screen_mode.FullScreenActive);

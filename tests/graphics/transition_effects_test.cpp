@@ -84,7 +84,7 @@ class EffectInput final : public WindowEvents {
     if (snapshot_at && snapshot.width == 0 && platform_.TickCount() >= snapshot_at) platform_.ReadWindow(snapshot);
   }
   void PBPaint() override {}
-  bool FormCloseQuery() override { return false; }
+  void CloseRequested() override {}
   void FormResize() override {}
   void MenuClick(int) override {}
   void FormActivate(bool) override {}
