@@ -1,0 +1,89 @@
+// The message window's pictures, surfaces, tint and backdrop.
+#include <algorithm>
+#include <iostream>
+
+#include "graphics/picture_loader.h"
+#include "graphics/pixel_frames.h"
+#include "text/message_window.h"
+#include "text/surface_copy.h"
+#include "text/window_backdrop.h"
+
+namespace tallow {
+namespace {
+
+void LoadWindowPicture(const ArchiveSet& archives, const char* name, Surface& into) {
+  if (LoadPicture(archives, name, into)) return;
+  into = Surface{};
+  std::cerr << "tallow: message window: picture \"" << name << "\" is missing; it is drawn as nothing\n";
+}
+
+uint8_t ColourByte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+
+}  // namespace
+
+void MessageWindow::CreateMessageWindow(const ArchiveSet& archives) {
+  LoadWindowPicture(archives, "sys_tw", pictures.window_loaded);
+  LoadWindowPicture(archives, "sys_tw1", pictures.tint_mask);
+  LoadWindowPicture(archives, "sys_clickw", pictures.click_wait);
+  LoadWindowPicture(archives, "sys_np", pictures.name_plate);
+  CreateSurfaces();
+  TintWindowPicture();
+}
+
+void MessageWindow::CreateSurfaces() {
+  const auto width = [](int32_t v) { return std::clamp(v, 0, kScreenWidth); };
+  const auto height = [](int32_t v) { return std::clamp(v, 0, kScreenHeight); };
+  backdrop.Resize(width(layout_[TXW_SIZE_X]), height(layout_[TXW_SIZE_Y]));
+  backdrop_cache.Resize(backdrop.width, backdrop.height);
+  click_work.Resize(width(layout_[CLICK_WAIT_SIZE_X]), height(layout_[CLICK_WAIT_SIZE_Y]));
+  name_plate.Resize(width(layout_[NP_SZ_X]), height(layout_[NP_SZ_Y]));
+  state.WindowBackdropValid = false;
+}
+
+void MessageWindow::TintWindowPicture() {
+  pictures.window = pictures.window_loaded;
+  const bool tint_colour = settings_.TXBG_R != layout_[TXW_COLOR_R] || settings_.TXBG_G != layout_[TXW_COLOR_G] ||
+                           settings_.TXBG_B != layout_[TXW_COLOR_B];
+  const bool tint_alpha = settings_.TXBG_A != layout_[TXW_ALPHA];
+  const Bgr colour{ColourByte(settings_.TXBG_B), ColourByte(settings_.TXBG_G), ColourByte(settings_.TXBG_R)};
+  ::tallow::TintWindowPicture(pictures.window, pictures.tint_mask, backdrop.height, tint_colour, colour, tint_alpha,
+                              settings_.TXBG_A);
+  state.WindowBackdropValid = false;
+}
+
+void MessageWindow::BuildWindowBackdrop() {
+  const int frames = host_.EffectFrameCount();
+  if (state.WindowBackdropValid && frames == 0) {
+    CopySurface(backdrop_cache, backdrop);
+    return;
+  }
+  if (!WindowLayout()) {
+    ScaleFrame(surfaces_.SceneSurface, surfaces_.DimSurface, 255 - std::clamp(settings_.TXBG_A2, 0, 255));
+    return;
+  }
+  if (!BlendWindowBackdrop(surfaces_.SceneSurface, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], pictures.window,
+                           backdrop)) {
+    WarnOnce(window_picture_warning_given_,
+             "picture \"sys_tw\" is smaller than TXW_SIZE_X x 2 TXW_SIZE_Y; the window shows the scene where it lacks");
+  }
+  host_.DrawQuickButtonsOnBackdrop(backdrop, true);
+  CopySurface(backdrop, backdrop_cache);
+  state.WindowBackdropValid = true;
+  if (frames > 0) BuildEffectFrameBackdrops();
+}
+
+void MessageWindow::BuildEffectFrameBackdrops() {
+  for (int i = 0; i < host_.EffectFrameCount(); ++i) {
+    const Surface* frame = host_.EffectFrame(i);
+    Surface* area = host_.EffectFrameWindowArea(i);
+    if (frame == nullptr || area == nullptr) continue;
+    BlendWindowBackdrop(*frame, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], pictures.window, *area);
+    host_.DrawQuickButtonsOnBackdrop(*area, false);
+  }
+}
+
+void MessageWindow::PasteWindowBackdrop() {
+  CopyRect(backdrop, backdrop.Bounds(), surfaces_.ScreenSurface, layout_[TXW_OFS_X], layout_[TXW_OFS_Y]);
+}
+
+}  // namespace tallow
