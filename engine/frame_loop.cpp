@@ -51,7 +51,10 @@ void FrameLoop::StoryPass(uint32_t /*start*/) {
     form_.Close();
     return;
   }
-  if (st.SkipState != 0) st.WaitKind = 0;
+  if (st.SkipState != 0) {
+    if (st.WaitKind == 1 || st.WaitKind == 4 || st.WaitKind == 5) form_.message_window.StartNewPage();
+    st.WaitKind = 0;
+  }
   if (StoryHeld()) return;
   if (st.HoldCounter != 0) {
     if (st.HoldCounter > 0) --st.HoldCounter;
@@ -84,7 +87,10 @@ void FrameLoop::Timer1Timer() {
   }
   form_.sound.StepDeferredMusic();
   if (st.WaitKind == 0) return;
-  if (form_.vars.S[26] == 0) return;  // the click-wait icon animates here
+  if (form_.vars.S[26] == 0) {
+    if (st.WaitKind != 5) form_.message_window.AnimateClickWait();
+    return;
+  }
   AutoModeTick(voice_playing);
 }
 
@@ -98,6 +104,8 @@ void FrameLoop::AutoModeTick(bool voice_playing) {
     st.AutoWaitCountdown = 1;
   }
   if (st.AutoWaitCountdown != 0) return;
+  const bool page_end = st.WaitKind == 1 || st.WaitKind == 4 || st.WaitKind == 5;
+  if (page_end && form_.message_window.state.MessageWindowShown) form_.message_window.StartNewPage();
   if (st.WaitKind == 3) st.InteractionMode = 0;
   st.WaitKind = 0;
 }

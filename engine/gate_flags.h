@@ -33,7 +33,6 @@ struct GateFlags : PresentationFlags {
   bool FirstPassPending = false;
   bool MenusLocked = false;
   int32_t ClickCooldown = 0;
-  bool MessageWindowShown = false;
   bool WindowActive = true;      ///< the window has the focus
 };
 

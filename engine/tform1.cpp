@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/main_menu.h"
+#include "graphics/picture_loader.h"
 #include "platform/text_codec.h"
 #include "resources/name_case.h"
 
@@ -31,6 +32,9 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       transitions(platform, surfaces, vars, gates,
                   [this] { return settings.GMode != 0 || interpreter.state.SkipState != 0; }),
       scene(vars, surfaces, archives, definition, transitions, gates, MakeSceneHooks()),
+      glyph_source(glyph_service),
+      glyphs(glyph_source, settings, layout, vars, interpreter.state),
+      message_window(layout, definition, settings, vars, interpreter.state, surfaces, platform, glyphs, *this),
       screen_mode(*this),
       frame_loop(*this) {
   // Assigning S000 or S028 changes what the menus allow.
@@ -45,7 +49,17 @@ SceneHooks TForm1::MakeSceneHooks() {
   SceneHooks hooks;
   hooks.game_mode = [this] { return gates.GameMode; };
   hooks.skip_state = [this] { return interpreter.state.SkipState; };
-  hooks.message_window_shown = [this] { return gates.MessageWindowShown; };
+  hooks.message_window_shown = [this] { return message_window.state.MessageWindowShown; };
+  hooks.build_window_backdrop = [this] { message_window.BuildWindowBackdrop(); };
+  hooks.scene_changed = [this] { message_window.InvalidateBackdrop(); };
+  hooks.lay_message_window = [this](Surface&) {
+    message_window.PasteWindowBackdrop();
+    message_window.RedrawMessageText();
+  };
+  hooks.restore_message_window = [this] {
+    message_window.PasteWindowBackdrop();
+    message_window.RedrawMessageText();
+  };
   hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
   return hooks;
 }
@@ -80,6 +94,7 @@ void TForm1::StartupRoutine() {
   archives.ReadDataIndexes(options.game_dir, settings.CDDir, FolderRules(layout),
                            [this](const std::string& path) { return platform.IsOpticalDrive(path); });
   if (!archives.FirstPictureArchiveFound()) ShowDataMissing();
+  CreateTextSurfaces();
 
   InterpreterState& st = interpreter.state;
   st.WaitKind = 0;
@@ -107,7 +122,7 @@ void TForm1::StartupRoutine() {
   vars.S[33] = 30;
   vars.S[37] = 0xFFFFFF;
 
-  gates.MessageWindowShown = false;
+  message_window.state.MessageWindowShown = false;
   for (int i = 160; i <= 163; ++i) vars.S[i] = 0;
   gates.ConfirmPanelKind = 0;
   gates.BacklogOpen = false;
@@ -140,6 +155,15 @@ void TForm1::ReadStartupSettings() {
   if (settings.SMode == 0 && screen_w <= 600) settings.SMode = 2;
   if (options.screen_mode) settings.SMode = *options.screen_mode;
   ApplyDerivedSettings();
+}
+
+// The glyph cache and the message window's pictures. The private character
+// comes from "sys_gaiji"; the other pictures are loaded by the window.
+void TForm1::CreateTextSurfaces() {
+  Surface gaiji;
+  LoadPicture(archives, "sys_gaiji", gaiji);
+  glyphs.CreateGlyphRenderer(gaiji);
+  message_window.CreateMessageWindow(archives);
 }
 
 void TForm1::ApplyDerivedSettings() {
@@ -286,8 +310,19 @@ void TForm1::PBMouseDown(MouseButton button, int /*x*/, int /*y*/) {
     vars.S[19] = 1;
     return;
   }
-  if (st.InteractionMode == 0) st.WaitKind = 0;
+  if (st.InteractionMode == 0) {
+    EndClickWait();
+  }
   gates.ClickCooldown = 5;
+}
+
+// A click (or auto mode, or skipping) ends the wait: a page end starts a new
+// page, a plain click wait takes its icon away.
+void TForm1::EndClickWait() {
+  InterpreterState& st = interpreter.state;
+  if (st.WaitKind == 1 || st.WaitKind == 4 || st.WaitKind == 5) message_window.StartNewPage();
+  if (st.WaitKind == 2) message_window.EraseClickWait();
+  st.WaitKind = 0;
 }
 
 void TForm1::PBMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {}
@@ -307,12 +342,47 @@ void TForm1::FormKeyPress(char ch) {
 
 int TForm1::ExecuteCommand(int /*opcode*/, std::span<char> /*line*/) { return 0; }
 
-void TForm1::BlankLine() {}
+void TForm1::BlankLine() { ++message_window.state.TextRow; }
 
-void TForm1::TextLine(std::string_view /*text*/) {}
+// A text line goes into the message window character by character: one byte
+// for ASCII and half-width kana, two for the rest of Shift-JIS.
+void TForm1::TextLine(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t width = (IsSjisLeadByte(lead) && i + 1 < text.size()) ? 2 : 1;
+    message_window.PutChar(text.substr(i, width), static_cast<int>(width));
+    i += width;
+  }
+  message_window.state.TextColumn = 0;
+  ++message_window.state.TextRow;
+}
 
-void TForm1::NameLine(std::string_view /*name*/) {}
+void TForm1::NameLine(std::string_view name) {
+  if (!message_window.state.MessageWindowShown && message_window.WindowLayout()) message_window.StartNewPage();
+  message_window.state.grid.SetName(name);
+  message_window.DrawNamePlate(name);
+}
 
-void TForm1::ClickWaitStarted(int /*kind*/) {}
+void TForm1::ClickWaitStarted(int /*kind*/) { message_window.ComputeAutoWait(); }
+
+// --- message window host ----------------------------------------------------
+
+void TForm1::BeginFade() {
+  ++gates.PresentationBusy;
+  gates.EffectRunning = true;
+  gates.EffectAbort = 0;
+  transitions.Pacer().Start();
+}
+
+int TForm1::PresentFadeFrame(const Surface& frame, int delay_ms) {
+  platform.CopyToWindow(frame, frame.Bounds(), 0, 0);
+  const int periods = transitions.Pacer().Wait(delay_ms);
+  return gates.EffectAbort != 0 ? 0 : periods;
+}
+
+void TForm1::EndFade() {
+  if (gates.PresentationBusy > 0) --gates.PresentationBusy;
+  gates.EffectRunning = false;
+}
 
 }  // namespace tallow

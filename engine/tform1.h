@@ -15,6 +15,7 @@
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
 #include "graphics/transitions.h"
+#include "platform/glyph_service.h"
 #include "platform/platform.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
@@ -26,10 +27,14 @@
 #include "script/random.h"
 #include "script/variables.h"
 #include "screens/scene_unlocks.h"
+#include "text/glyph_renderer.h"
+#include "text/glyph_source.h"
+#include "text/message_window.h"
+#include "text/message_window_host.h"
 
 namespace tallow {
 
-class TForm1 final : public WindowEvents, private ScriptHost {
+class TForm1 final : public WindowEvents, private ScriptHost, private MessageWindowHost {
  public:
   TForm1(Platform& platform, EngineOptions options);
   ~TForm1() override;
@@ -57,6 +62,8 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   bool LoadScript(std::string_view name, int mode) override;
   /// Brings the menus in line with the lock level and the running state.
   void UpdateMenus();
+  /// Ends the click wait as a left click does.
+  void EndClickWait();
   /// Reports a script error or warning on standard error, naming the line.
   void ReportScriptError(std::string_view message);
 
@@ -97,6 +104,10 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   SurfaceSet surfaces;
   Transitions transitions;
   Scene scene;
+  GlyphService glyph_service;
+  GlyphServiceSource glyph_source;
+  GlyphRenderer glyphs;
+  MessageWindow message_window;
   ScreenMode screen_mode;
   FrameLoop frame_loop;
 
@@ -109,10 +120,19 @@ class TForm1 final : public WindowEvents, private ScriptHost {
   void ClickWaitStarted(int kind) override;
   void Warn(std::string_view message) override { ReportScriptError(message); }
 
+  // MessageWindowHost
+  int GameMode() const override { return gates.GameMode; }
+  void ComposeScreen() override { scene.ComposeScreen(); }
+  void BeginFade() override;
+  int PresentFadeFrame(const Surface& frame, int delay_ms) override;
+  void EndFade() override;
+  void Repaint() override { frame_loop.PBPaint(); }
+
   void ReadStartupSettings();
   void ShowDataMissing();
   void ApplyDerivedSettings();
   SceneHooks MakeSceneHooks();
+  void CreateTextSurfaces();
 
   std::vector<MenuItem> menu_bar_;
   bool closed_ = false;

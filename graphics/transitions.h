@@ -59,6 +59,5 @@ class Transitions {
 
 /// The system variables the transitions read and write.
 inline constexpr int kTransitionSpeedVar = 16;   ///< S016, the one-shot speed index
-inline constexpr int kFullScreenLayoutVar = 160; ///< S160, the full-screen text layout
 
 }  // namespace tallow

@@ -116,7 +116,6 @@ FontMetrics FaceMetrics(FT_Face face, int em) {
 
 }  // namespace
 
-bool IsSjisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 struct GlyphService::Impl {
   // A face name resolved once: the face to use (null when none) and whether

@@ -11,6 +11,8 @@
 
 #include "platform/font_match.h"
 
+#include "resources/name_case.h"
+
 namespace tallow {
 
 /// A font size as an em (character) height in pixels, the height Windows
@@ -92,8 +94,6 @@ struct TextBitmap {
 /// Largest string bitmap RenderText makes, in pixels.
 inline constexpr int64_t kMaxTextBitmapPixels = int64_t{1} << 24;
 
-/// True when `byte` starts a two-byte Shift-JIS (code page 932) character.
-bool IsSjisLeadByte(uint8_t byte);
 
 /// Renders Shift-JIS characters with FreeType. Keeps FreeType, one CP932
 /// converter and every face it opened for its whole life; faces are found by

@@ -45,6 +45,9 @@ class BitArray {
   std::array<uint8_t, kBytes> bytes_{};
 };
 
+/// S160 selects the text layout: 0 the message window, otherwise full screen.
+inline constexpr int kFullScreenLayoutVar = 160;
+
 /// Every variable a script can address. Strings are Shift-JIS, NUL-terminated
 /// in 64-byte slots (63 bytes of text at most).
 struct Variables {

@@ -10,8 +10,6 @@
 
 namespace tallow {
 
-/// The system variable that selects the layout: 0 window, otherwise full screen.
-inline constexpr int kFullScreenLayoutVar = 160;
 
 /// Where characters go, in pixels and half-width columns.
 struct TextLayout {
