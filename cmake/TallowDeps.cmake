@@ -11,10 +11,12 @@ find_package(OpenGL REQUIRED)
 # Debian's libimgui-dev ships a static library with the SDL2 and OpenGL3
 # back ends but no CMake package.
 find_library(IMGUI_LIBRARY imgui REQUIRED)
+# Its font atlas calls stb_truetype and stb_rect_pack from Debian's libstb.
+find_library(STB_LIBRARY stb REQUIRED)
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 add_library(tallow_imgui INTERFACE)
 target_include_directories(tallow_imgui INTERFACE ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
-target_link_libraries(tallow_imgui INTERFACE ${IMGUI_LIBRARY} PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+target_link_libraries(tallow_imgui INTERFACE ${IMGUI_LIBRARY} ${STB_LIBRARY} PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
 
 if(TALLOW_BUILD_TESTS)
   find_package(GTest REQUIRED)

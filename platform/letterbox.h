@@ -1,0 +1,27 @@
+// Where the 800 x 600 picture sits in a window of any size (scaled, aspect
+// kept, centred in its area), and the way back from window to picture pixels.
+#pragma once
+
+namespace tallow {
+
+/// The picture's place in the window, in window pixels.
+struct PictureArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// Fits the 800 x 600 picture into the area (area_x, area_y, area_width,
+/// area_height) of the window: as large as it goes with the aspect kept,
+/// centred, the rest left as black bars. A zero or negative area gives a
+/// picture of size 0.
+PictureArea FitPicture(int area_x, int area_y, int area_width, int area_height);
+
+/// Maps the window point (window_x, window_y) to picture coordinates. Returns
+/// whether the point lies on the picture; (picture_x, picture_y) is always set,
+/// clamped into 0..799 and 0..599 (0, 0 for a picture of size 0).
+bool WindowToPicture(const PictureArea& area, int window_x, int window_y, int& picture_x,
+                     int& picture_y);
+
+}  // namespace tallow

@@ -1,0 +1,166 @@
+// Message boxes: SDL's own dialog, or a modal window drawn with ImGui in the
+// game's window when SDL has none to offer.
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace tallow {
+
+struct SdlPlatform::MessageBoxState {
+  std::string text;
+  std::string caption;
+  int count = 1;
+  const char* labels[2] = {"OK", ""};
+  int answer = -1;
+};
+
+namespace {
+
+struct BoxLayout {
+  uint32_t flags;
+  int count;
+  MessageAnswer answers[2];
+  const char* labels[2];
+};
+
+BoxLayout LayoutFor(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error:
+      return {SDL_MESSAGEBOX_ERROR, 1, {MessageAnswer::Ok, MessageAnswer::Ok}, {"OK", ""}};
+    case MessageKind::Info:
+      return {SDL_MESSAGEBOX_INFORMATION, 1, {MessageAnswer::Ok, MessageAnswer::Ok}, {"OK", ""}};
+    case MessageKind::OkCancel:
+      return {SDL_MESSAGEBOX_INFORMATION, 2, {MessageAnswer::Ok, MessageAnswer::Cancel},
+              {"OK", "キャンセル"}};
+    case MessageKind::YesNo:
+      return {SDL_MESSAGEBOX_INFORMATION, 2, {MessageAnswer::Yes, MessageAnswer::No},
+              {"はい", "いいえ"}};
+  }
+  return LayoutFor(MessageKind::Error);
+}
+
+// Shows SDL's dialog. Returns the chosen button's index, or -1 when SDL has
+// no dialog here (no X fonts it can use, no helper program...).
+int ShowSdlMessageBox(SDL_Window* window, const BoxLayout& layout, const std::string& text,
+                      const std::string& caption) {
+  SDL_MessageBoxButtonData buttons[2] = {};
+  for (int i = 0; i < layout.count; ++i) {
+    buttons[i].buttonid = i;
+    buttons[i].text = layout.labels[i];
+  }
+  // Return chooses the first button (OK, Yes); Escape the last (Cancel, No,
+  // or OK when it is the only one).
+  buttons[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  buttons[layout.count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  SDL_MessageBoxData data{};
+  data.flags = layout.flags;
+  data.window = window;
+  data.title = caption.c_str();
+  data.message = text.c_str();
+  data.numbuttons = layout.count;
+  data.buttons = buttons;
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) return -1;
+  // Closing the dialog without a button counts as Escape.
+  if (chosen < 0 || chosen >= layout.count) chosen = layout.count - 1;
+  return chosen;
+}
+
+}  // namespace
+
+MessageAnswer SdlPlatform::ShowMessage(std::string_view text, std::string_view caption,
+                                       MessageKind kind) {
+  const BoxLayout layout = LayoutFor(kind);
+  MessageBoxState box;
+  box.text = std::string(text);
+  box.caption = std::string(caption);
+  box.count = layout.count;
+  box.labels[0] = layout.labels[0];
+  box.labels[1] = layout.labels[1];
+  // Let the window show what the question is about before it blocks.
+  RenderIfNeeded();
+  int chosen = ShowSdlMessageBox(window_, layout, box.text, box.caption);
+  if (chosen < 0) chosen = RunMessageWindow(box);
+  // The dialog covered the window: draw it again.
+  needs_present_ = true;
+  return layout.answers[chosen];
+}
+
+int SdlPlatform::RunMessageWindow(MessageBoxState& box) {
+  const int cancel = box.count - 1;
+  if (!imgui_ready_ || message_box_) {
+    // No second box over the first: answer as Escape would.
+    std::fprintf(stderr, "tallow: %s: %s\n", box.caption.c_str(), box.text.c_str());
+    return cancel;
+  }
+  menu_font_.WantText(box.text);
+  menu_font_.WantText(box.caption);
+  for (int i = 0; i < box.count; ++i) menu_font_.WantText(box.labels[i]);
+  message_box_ = &box;
+  const size_t clicks_before = pending_clicks_.size();
+  while (box.answer < 0) {
+    SDL_Event event;
+    while (box.answer < 0 && SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          box.answer = cancel;
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) box.answer = cancel;
+          if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            needs_present_ = true;
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) box.answer = 0;
+          if (event.key.keysym.sym == SDLK_ESCAPE) box.answer = cancel;
+          break;
+        default:
+          break;
+      }
+      // The game gets no input while the box is up; ImGui gets all of it.
+      ImGui_ImplSDL2_ProcessEvent(&event);
+      ui_frames_ = 3;
+    }
+    // As under a system dialog, the timer goes on (music keeps streaming).
+    FireTimerWhenDue();
+    ui_frames_ = std::max(ui_frames_, 1);
+    RenderIfNeeded();
+    SDL_Delay(10);
+  }
+  message_box_ = nullptr;
+  // Anything chosen in the menu bar meanwhile was blocked by the box.
+  pending_clicks_.resize(clicks_before);
+  ui_frames_ = 3;
+  return box.answer;
+}
+
+void SdlPlatform::DrawMessageWindow(MessageBoxState& box) {
+  const char* id = "###tallow_message";
+  const std::string title = box.caption + id;
+  if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(title.c_str());
+  const PictureArea area = CurrentPictureArea();
+  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f),
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+  if (ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) {
+    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    ImGui::TextUnformatted(box.text.c_str());
+    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    for (int i = 0; i < box.count; ++i) {
+      if (i > 0) ImGui::SameLine();
+      if (ImGui::Button(box.labels[i], ImVec2(96.0f, 0.0f))) box.answer = i;
+    }
+    ImGui::EndPopup();
+  }
+}
+
+}  // namespace tallow

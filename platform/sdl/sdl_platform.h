@@ -1,0 +1,176 @@
+// The window platform: an SDL2 window whose client area is a Dear ImGui menu
+// bar above the 800 x 600 picture, drawn with SDL's software renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/letterbox.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_menu_font.h"
+#include "platform/window_picture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct ImDrawData;
+
+namespace tallow {
+
+class SdlPlatform final : public Platform {
+  struct CreateKey {
+    explicit CreateKey() = default;
+  };
+
+ public:
+  /// Menu font size and the padding above and below it: the menu bar is
+  /// 20 pixels high. The full-screen top bar is 21 pixels high.
+  static constexpr int kMenuFontPixels = 16;
+  static constexpr int kMenuPaddingY = 2;
+  static constexpr int kTopBarHeight = 21;
+
+  /// Opens the window (caption "起動中", menu bar plus 800 x 600, black) with
+  /// its renderer and ImGui. Returns nullptr and sets *error (when given)
+  /// when there is no display or no renderer. The software renderer is used
+  /// unless the environment names one in SDL_RENDER_DRIVER.
+  static std::unique_ptr<SdlPlatform> Create(std::string* error);
+  /// Only Create makes one.
+  explicit SdlPlatform(CreateKey) {}
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  uint32_t TickCount() override;
+  void Sleep(uint32_t ms) override;
+
+  void SetEventSink(WindowEvents* sink) override;
+  void ProcessMessages() override;
+  bool HostQuit() override { return false; }
+
+  void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override;
+  void FillWindow(Rect area, uint32_t rgb) override;
+  void ReadWindow(Surface& out) override;
+
+  void SetCaption(std::string_view caption) override;
+  void DesktopSize(int& width, int& height) override;
+  WindowGeometry GetWindowGeometry() override;
+  void SetWindowGeometry(const WindowGeometry& geometry) override;
+  void SetBorderless(bool borderless) override;
+  void SetResizable(bool resizable) override;
+  bool EnterFullScreen() override;
+  void LeaveFullScreen() override;
+
+  void SetMenuBar(const std::vector<MenuItem>& items) override;
+  void SetMenuBarVisible(bool visible) override;
+  void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
+
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                            MessageKind kind) override;
+
+  /// The SDL sound device; the engine opens it.
+  SoundDevice* Sound() override { return &sound_; }
+
+  bool IsOpticalDrive(const std::string& path) override;
+
+ private:
+  bool Open(std::string* error);
+  bool OpenWindow(std::string* error);
+  void CloseAll();
+
+  // Events (sdl_events.cpp).
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  void HandleMouseMotion(int x, int y);
+  void HandleMouseButton(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  /// True when the point belongs to the menu bar, the top bar or an open menu.
+  bool UiOwnsPoint(int x, int y) const;
+  void FireTimerWhenDue();
+
+  // Drawing (sdl_render.cpp).
+  /// Where the picture sits in the window now.
+  PictureArea CurrentPictureArea() const;
+  int MenuBarHeight() const;
+  /// Uploads the changed picture, builds an ImGui frame when one is due and
+  /// presents it when its drawing changed. Menu clicks wait in
+  /// pending_clicks_ for DispatchClicks.
+  void RenderIfNeeded();
+  void DispatchClicks();
+  void UploadPicture(const Rect& changed);
+  void BuildFrame(std::vector<int>& clicks);
+  /// Draws the picture and `draw_data` over the whole window and shows it.
+  void Present(ImDrawData* draw_data);
+  /// Shows only the rectangle `part` of the picture, when the renderer and
+  /// the window allow it. Returns false when a full present is needed.
+  bool PresentPicturePart(const Rect& part);
+
+  // Menus (sdl_menus.cpp).
+  void DrawMenuBar(std::vector<int>& clicks);
+  void DrawTopBar(const PictureArea& area, std::vector<int>& clicks);
+  void RebuildFontIfNeeded();
+
+  // Message boxes (sdl_message_box.cpp).
+  struct MessageBoxState;
+  /// Shows the message as a modal ImGui window in the game's window and runs
+  /// its own event loop (the 55 ms timer keeps firing) until it is answered.
+  /// Returns the index of the chosen button.
+  int RunMessageWindow(MessageBoxState& box);
+  void DrawMessageWindow(MessageBoxState& box);
+
+  // Window modes (sdl_window_modes.cpp).
+  /// Changes the window's height by `delta` (the menu bar coming or going)
+  /// unless it is in full screen or maximised.
+  void GrowWindowHeight(int delta);
+  /// Leaves SDL's full screen after the window manager took it away.
+  void DropFullScreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_texture_ = nullptr;
+  SDL_Texture* font_texture_ = nullptr;
+  bool imgui_ready_ = false;
+  bool software_renderer_ = false;
+  bool sdl_video_ready_ = false;
+
+  WindowEvents* sink_ = nullptr;
+  SdlSoundDevice sound_;
+  WindowPicture picture_;
+
+  std::vector<MenuItem> menu_bar_;
+  std::vector<MenuItem> top_bar_;
+  bool menu_bar_visible_ = true;
+  bool top_bar_visible_ = false;
+  MenuFont menu_font_;
+
+  bool full_screen_ = false;
+  int full_screen_width_ = 0;
+  int full_screen_height_ = 0;
+
+  // Mouse buttons pressed over the picture: their release goes to the game
+  // wherever it happens. Index by MouseButton.
+  bool game_button_down_[3] = {false, false, false};
+  bool menu_popup_open_ = false;
+
+  uint32_t last_tick_ = 0;
+  bool in_timer_ = false;
+  bool in_render_ = false;
+  // Something outside ImGui changed the window (resize, expose, picture).
+  bool needs_present_ = true;
+  // ImGui frames still to build after input so that hover and open menus
+  // settle; each is presented only when its drawing differs.
+  int ui_frames_ = 2;
+  uint64_t presented_hash_ = 0;
+  // Picture changes uploaded but not yet shown.
+  Rect unpresented_;
+  bool presented_once_ = false;
+  std::vector<int> pending_clicks_;
+  // The message box on show in the game's window, if any.
+  MessageBoxState* message_box_ = nullptr;
+  bool trace_startup_ = false;
+};
+
+}  // namespace tallow

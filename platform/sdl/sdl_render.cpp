@@ -1,0 +1,153 @@
+// Drawing: the picture texture, the ImGui frame and presenting them only
+// when something the player can see has changed.
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include "platform/sdl/sdl_imgui_renderer.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_startup_trace.h"
+
+namespace tallow {
+
+namespace {
+
+// FNV-1a over bytes, to tell one frame's drawing from the last presented.
+void HashBytes(uint64_t& hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 0x100000001B3ull;
+  }
+}
+
+uint64_t HashDrawData(const ImDrawData& data) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  HashBytes(hash, &data.DisplaySize, sizeof data.DisplaySize);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    HashBytes(hash, list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    HashBytes(hash, list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      HashBytes(hash, &cmd.ClipRect, sizeof cmd.ClipRect);
+      HashBytes(hash, &cmd.TextureId, sizeof cmd.TextureId);
+      HashBytes(hash, &cmd.ElemCount, sizeof cmd.ElemCount);
+    }
+  }
+  return hash;
+}
+
+}  // namespace
+
+int SdlPlatform::MenuBarHeight() const {
+  return menu_bar_visible_ ? kMenuFontPixels + 2 * kMenuPaddingY : 0;
+}
+
+PictureArea SdlPlatform::CurrentPictureArea() const {
+  int width = kScreenWidth;
+  int height = kScreenHeight + MenuBarHeight();
+  if (window_) SDL_GetWindowSize(window_, &width, &height);
+  const int bar = MenuBarHeight();
+  return FitPicture(0, bar, width, height - bar);
+}
+
+void SdlPlatform::RenderIfNeeded() {
+  if (in_render_ || !imgui_ready_) return;
+  const Rect changed = picture_.TakeChanged();
+  if (!changed.Empty()) {
+    UploadPicture(changed);
+    unpresented_ = UnionRect(unpresented_, changed);
+  }
+  if (!needs_present_ && ui_frames_ <= 0 && unpresented_.Empty()) return;
+  // A minimised window shows nothing; restoring it exposes it again.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+
+  in_render_ = true;
+  // A new ImGui frame only when the menus may look different; otherwise the
+  // last one (what the window shows) is drawn again.
+  bool ui_changed = false;
+  if (needs_present_ || ui_frames_ > 0 || !ImGui::GetDrawData()) {
+    if (ui_frames_ > 0) --ui_frames_;
+    RebuildFontIfNeeded();
+    const size_t clicks_before = pending_clicks_.size();
+    BuildFrame(pending_clicks_);
+    if (pending_clicks_.size() != clicks_before) ui_frames_ = 2;
+    ui_changed = HashDrawData(*ImGui::GetDrawData()) != presented_hash_;
+  }
+  if (needs_present_ || ui_changed) {
+    Present(ImGui::GetDrawData());
+  } else if (!unpresented_.Empty() && !PresentPicturePart(unpresented_)) {
+    Present(ImGui::GetDrawData());
+  }
+  unpresented_ = Rect{};
+  in_render_ = false;
+}
+
+bool SdlPlatform::PresentPicturePart(const Rect& part) {
+  // Only where the software renderer keeps the window's pixels between
+  // presents, the picture is unscaled and nothing of ImGui lies over it.
+  if (!software_renderer_ || !presented_once_ || menu_popup_open_ || top_bar_visible_) return false;
+  const PictureArea area = CurrentPictureArea();
+  if (area.width != kScreenWidth || area.height != kScreenHeight) return false;
+  const SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
+  const SDL_Rect to{area.x + part.left, area.y + part.top, part.Width(), part.Height()};
+  if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
+  SDL_RenderFlush(renderer_);
+  return SDL_UpdateWindowSurfaceRects(window_, &to, 1) == 0;
+}
+
+void SdlPlatform::DispatchClicks() {
+  // Clicks reach the engine after the frame is over: a handler may pump
+  // messages or open a dialog, which draws frames of its own.
+  std::vector<int> clicks;
+  clicks.swap(pending_clicks_);
+  for (int id : clicks) {
+    if (sink_) sink_->MenuClick(id);
+  }
+}
+
+void SdlPlatform::UploadPicture(const Rect& changed) {
+  // Only the changed rectangle travels; its pixels become 0x00RRGGBB words,
+  // the window's own format, so presenting is a plain copy.
+  const SDL_Rect area{changed.left, changed.top, changed.Width(), changed.Height()};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_texture_, &area, &locked, &pitch) != 0) return;
+  const Surface& pixels = picture_.Pixels();
+  for (int row = 0; row < area.h; ++row) {
+    const uint8_t* in = pixels.Row(changed.top + row) + static_cast<size_t>(changed.left) * 3;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + static_cast<size_t>(pitch) * row);
+    for (int x = 0; x < area.w; ++x, in += 3) {
+      out[x] = (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+    }
+  }
+  SDL_UnlockTexture(picture_texture_);
+}
+
+void SdlPlatform::BuildFrame(std::vector<int>& clicks) {
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (menu_bar_visible_) DrawMenuBar(clicks);
+  if (top_bar_visible_) DrawTopBar(CurrentPictureArea(), clicks);
+  if (message_box_) DrawMessageWindow(*message_box_);
+  menu_popup_open_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  ImGui::Render();
+}
+
+void SdlPlatform::Present(ImDrawData* draw_data) {
+  const PictureArea area = CurrentPictureArea();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (area.width > 0 && area.height > 0) {
+    const SDL_Rect to{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_, picture_texture_, nullptr, &to);
+  }
+  RenderImGui(renderer_, *draw_data);
+  SDL_RenderPresent(renderer_);
+  presented_hash_ = HashDrawData(*draw_data);
+  needs_present_ = false;
+  if (trace_startup_ && !presented_once_) TraceStartup("first frame presented");
+  presented_once_ = true;
+}
+
+}  // namespace tallow
