@@ -224,7 +224,7 @@ bool DecodePackedPicture(std::span<const uint8_t> entry, Surface& out, std::stri
   PackedPictureInfo info;
   if (!ReadPackedPictureInfo(entry, info, error)) return false;
   const auto data = entry.subspan(kPackedHeaderSize, info.compressed_length);
-  std::vector<uint8_t> pixels(info.PixelBytes());
+  PixelBuffer pixels(info.PixelBytes());
   if (info.run_length) {
     std::vector<uint8_t> lz(info.lz_length);
     if (!DecodePackedLz(data, lz, error)) return false;

@@ -345,14 +345,14 @@ void ApplyPackedDelta(std::span<uint8_t> pixels) {
 std::vector<uint8_t> EncodePackedPicture(const Surface& picture, PackedPictureStages stages) {
   if (!Encodable(picture)) return {};
   if (!stages.delta) return BuildEntry(picture, picture.pixels, stages.run_length, false);
-  std::vector<uint8_t> deltas = picture.pixels;
+  std::vector<uint8_t> deltas(picture.pixels.begin(), picture.pixels.end());
   ApplyPackedDelta(deltas);
   return BuildEntry(picture, deltas, stages.run_length, true);
 }
 
 std::vector<uint8_t> EncodePackedPicture(const Surface& picture) {
   if (!Encodable(picture)) return {};
-  std::vector<uint8_t> deltas = picture.pixels;
+  std::vector<uint8_t> deltas(picture.pixels.begin(), picture.pixels.end());
   ApplyPackedDelta(deltas);
   std::vector<uint8_t> best;
   for (const bool delta : {false, true}) {

@@ -204,7 +204,7 @@ TEST(PackedPictureTest, PlainEntryIsTheLzOutput) {
   ASSERT_TRUE(DecodePackedPicture(entry, out, &error)) << error;
   EXPECT_EQ(out.width, 2);
   EXPECT_EQ(out.height, 1);
-  EXPECT_EQ(out.pixels, (Bytes{'A', 'A', 'A', 'A', 'A', 'B'}));
+  EXPECT_EQ(Bytes(out.pixels.begin(), out.pixels.end()), (Bytes{'A', 'A', 'A', 'A', 'A', 'B'}));
 }
 
 TEST(PackedPictureTest, AllStagesRunInOrder) {
@@ -215,7 +215,7 @@ TEST(PackedPictureTest, AllStagesRunInOrder) {
   Surface out;
   std::string error;
   ASSERT_TRUE(DecodePackedPicture(entry, out, &error)) << error;
-  EXPECT_EQ(out.pixels, (Bytes{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
+  EXPECT_EQ(Bytes(out.pixels.begin(), out.pixels.end()), (Bytes{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
   PackedPictureInfo info;
   ASSERT_TRUE(ReadPackedPictureInfo(entry, info, &error));
   EXPECT_TRUE(info.run_length);
@@ -228,7 +228,7 @@ TEST(PackedPictureTest, BytesAfterTheCompressedDataAreIgnored) {
   entry.insert(entry.end(), {0xDE, 0xAD});
   Surface out;
   ASSERT_TRUE(DecodePackedPicture(entry, out, nullptr));
-  EXPECT_EQ(out.pixels, (Bytes{1, 2, 3}));
+  EXPECT_EQ(Bytes(out.pixels.begin(), out.pixels.end()), (Bytes{1, 2, 3}));
 }
 
 TEST(PackedPictureTest, RejectsBadHeaders) {

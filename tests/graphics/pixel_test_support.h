@@ -37,13 +37,15 @@ inline Bytes RandomMask(std::mt19937& rng, size_t n) {
 
 inline Surface RandomSurface(std::mt19937& rng, int w, int h) {
   Surface s(w, h);
-  s.pixels = RandomBytes(rng, s.pixels.size());
+  const Bytes bytes = RandomBytes(rng, s.pixels.size());
+  s.pixels.assign(bytes.begin(), bytes.end());
   return s;
 }
 
 inline Surface MaskSurface(std::mt19937& rng, int w, int h) {
   Surface s(w, h);
-  s.pixels = RandomMask(rng, s.pixels.size());
+  const Bytes bytes = RandomMask(rng, s.pixels.size());
+  s.pixels.assign(bytes.begin(), bytes.end());
   return s;
 }
 
