@@ -1,45 +1,56 @@
 // tlw list ARCHIVE: name, offset, size and kind of every entry.
 #include <cstdio>
-#include <filesystem>
 
+#include "apps/tlw/archive_open.h"
+#include "apps/tlw/archive_options.h"
+#include "apps/tlw/entry_kind.h"
 #include "apps/tlw/tlw_commands.h"
-#include "resources/archive_index.h"
 
 namespace tallow::tlw {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tlw list ARCHIVE\n"
-    "Lists every entry: name, offset, size. Script archives (qz_data*.tlw)\n"
-    "use the fixed index; every other archive the variable one.\n";
+    "usage: tlw list [--format fixed|variable] [--script-key KEY] ARCHIVE\n"
+    "Lists every entry, one a line: name, offset, size in bytes and the kind guessed\n"
+    "from its content (packed picture, JPEG, WADY block, WADY byte, Ogg, animation,\n"
+    "script, other). Script archives (qz_data*.tlw) use the fixed index, every other\n"
+    "archive the variable one, unless --format says otherwise. The script key is\n"
+    "needed to recognise scripts.\n";
 
-IndexFormat FormatFor(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  return name.rfind("qz_data", 0) == 0 ? IndexFormat::Fixed : IndexFormat::Variable;
-}
+constexpr std::string_view kValued[] = {"--format", "--script-key"};
 
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const CommandLine line = ParseCommandLine(args, kValued);
+  if (line.help && line.error.empty()) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (args.size() != 1) {
-    std::fputs(kUsage, stderr);
+  std::string error = line.error;
+  if (error.empty() && line.positional.size() != 1) error = "give exactly one ARCHIVE";
+  ArchiveOptions options;
+  if (error.empty()) error = ReadArchiveOptions(line, line.positional[0], options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "tlw list: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  const std::string& path = args[0];
-  if (!std::filesystem::exists(path)) {
-    std::fprintf(stderr, "tlw: %s: no such file\n", path.c_str());
-    return 1;
-  }
-  const ArchiveIndex index = ReadArchiveIndex(path, FormatFor(path));
+  ArchiveIndex index;
+  if (!OpenArchive(line.positional[0], options.format, index)) return 1;
+  int status = 0;
+  std::vector<uint8_t> entry;
   for (int i = 0; i < index.Count; ++i) {
-    std::printf("%-32s %10d %10d\n", index.Names[i].c_str(), index.Offsets[i], index.Sizes[i]);
+    const char* kind = "unreadable";
+    if (index.ReadEntry(i, entry)) {
+      kind = EntryKindName(GuessEntryKind(entry, options.format == IndexFormat::Fixed, options.script_key));
+    } else {
+      status = 1;
+    }
+    std::printf("%-24s %10d %10d  %s\n", EntryNameForDisplay(index.Names[i]).c_str(), index.Offsets[i],
+                index.Sizes[i], kind);
   }
-  return 0;
+  return status;
 }
 
 }  // namespace tallow::tlw

@@ -1,12 +1,13 @@
-// tlw pack: builds an archive from source files. UTF-8 scripts (.txt) become
-// masked Shift-JIS scripts; every other file is stored as it is.
+// tlw pack: builds an archive from source files, converting each by its
+// extension, and writes it only when every file converted.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
 
+#include "apps/tlw/command_line.h"
+#include "apps/tlw/source_import.h"
 #include "apps/tlw/tlw_commands.h"
-#include "platform/text_codec.h"
 #include "resources/archive_writer.h"
 #include "resources/atomic_file.h"
 #include "resources/script_mask.h"
@@ -16,122 +17,123 @@ namespace tallow::tlw {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tlw pack --format fixed|variable [--name-width W] [--script-key KEY] -o ARCHIVE FILES...\n"
-    "  --format fixed      the script archive index (qz_data.tlw, qz_data2.tlw)\n"
-    "  --format variable   every other archive\n"
-    "  --name-width W      name field width of the variable index (default: longest name + 1)\n"
-    "  --script-key KEY    the 5-character script key (default: the built-in one)\n"
-    "An entry is named after its file without the extension, upper-cased.\n"
-    "FILE.txt is a UTF-8 script: converted to Shift-JIS, one NUL-terminated line\n"
-    "a line, and masked with the key. Other files are stored as they are.\n";
+    "usage: tlw pack --format fixed|variable [options] -o ARCHIVE FILES|FOLDERS...\n"
+    "  --format fixed        the script archive index (qz_data.tlw, qz_data2.tlw)\n"
+    "  --format variable     every other archive\n"
+    "  --name-width W        name field width of the variable index (default: longest name + 1)\n"
+    "  --script-key KEY      the 5-character script key (default: the built-in one)\n"
+    "  --coding block|byte   WADY coding of WAV files: block for effects (default), byte for music\n"
+    "  --loop FRAME          byte coding: the frame every sound loops back to (default: the\n"
+    "                        WAV file's own \"smpl\" loop, else 0)\n"
+    "A FOLDER stands for the files directly in it, in name order. Each file becomes an\n"
+    "entry named after the file without its extension, upper-cased:\n"
+    "  .png          a packed picture        .jpg .jpeg   kept as JPEG\n"
+    "  .wav          a WADY sound (8- or 16-bit PCM, mono or stereo)\n"
+    "  .txt          a UTF-8 script: Shift-JIS lines, each ended by a NUL, masked with the key\n"
+    "  .ogg .anm     checked and kept        other files  kept as they are\n"
+    "A file that is damaged or not what its extension says stops the pack: nothing is written.\n";
 
-struct PackOptions {
-  std::string format;
+constexpr std::string_view kValued[] = {"--format", "--name-width", "--script-key", "--coding", "--loop", "-o"};
+
+struct PackPlan {
+  bool fixed = false;
   int name_width = 0;
-  std::string key{kDefaultScriptKey};
+  ImportOptions import;
   std::string output;
   std::vector<std::string> inputs;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
-std::string EntryName(const std::string& path) {
-  std::string name = std::filesystem::path(path).stem().string();
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
-
-// UTF-8 text lines to Shift-JIS lines, each ended by a NUL.
-std::string ScriptBytes(const std::string& utf8) {
-  std::string out;
-  std::istringstream in(utf8);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += Utf8ToSjis(line);
-    out += '\0';
-  }
-  return out;
-}
-
-// Returns an error message, empty when the options are complete.
-std::string ParseOptions(const std::vector<std::string>& args, PackOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool has_value = i + 1 < args.size();
-    if ((a == "--format" || a == "--name-width" || a == "-o" || a == "--script-key") && !has_value) {
-      return a + " needs a value";
+// Each folder among `paths` stands for the files in it (not those in its
+// sub-folders, nor hidden ones), in name order.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+      files.push_back(path);
+      continue;
     }
-    if (a == "--format") {
-      o.format = args[++i];
-    } else if (a == "--name-width") {
-      try {
-        o.name_width = std::stoi(args[++i]);
-      } catch (...) {
-        return "--name-width takes a number";
-      }
-    } else if (a == "-o") {
-      o.output = args[++i];
-    } else if (a == "--script-key") {
-      o.key = args[++i];
-      if (!IsValidScriptKey(o.key)) return "--script-key takes exactly 5 printable ASCII characters";
-    } else if (!a.empty() && a[0] == '-') {
-      return "unknown option " + a;
-    } else {
-      o.inputs.push_back(a);
+    std::vector<std::string> inside;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file(ec) && !name.empty() && name[0] != '.') inside.push_back(entry.path().string());
+    }
+    std::sort(inside.begin(), inside.end());
+    files.insert(files.end(), inside.begin(), inside.end());
+  }
+  return files;
+}
+
+// Returns an error message, empty when the plan is complete.
+std::string MakePlan(const CommandLine& line, PackPlan& plan) {
+  const std::string format = line.Value("--format");
+  if (format != "fixed" && format != "variable") return "--format must be fixed or variable";
+  plan.fixed = format == "fixed";
+  long long number = 0;
+  if (line.Has("--name-width")) {
+    if (!ParseNumber(line.Value("--name-width"), 0, 1 << 20, number)) return "--name-width takes a number of bytes";
+    plan.name_width = static_cast<int>(number);
+  }
+  if (plan.fixed && line.Has("--name-width")) return "--name-width applies to the variable format only";
+  plan.import.script_key = line.Value("--script-key", kDefaultScriptKey);
+  if (!IsValidScriptKey(plan.import.script_key)) return "--script-key takes exactly 5 printable ASCII characters";
+  const std::string coding = line.Value("--coding", "block");
+  if (coding != "block" && coding != "byte") return "--coding must be block or byte";
+  plan.import.coding = coding == "byte" ? WadyCoding::kByte : WadyCoding::kBlock;
+  if (line.Has("--loop")) {
+    if (plan.import.coding != WadyCoding::kByte) return "--loop needs --coding byte";
+    if (!ParseNumber(line.Value("--loop"), 0, UINT32_MAX, number)) return "--loop takes a frame number";
+    plan.import.loop_frame = static_cast<uint32_t>(number);
+  }
+  plan.output = line.Value("-o");
+  if (plan.output.empty()) return "-o ARCHIVE is missing";
+  plan.inputs = ExpandFolders(line.positional);
+  std::map<std::string, std::string> seen;
+  for (const std::string& path : plan.inputs) {
+    const std::string name = EntryNameForFile(path);
+    if (name.empty()) return path + " gives an empty entry name";
+    if (const auto [it, fresh] = seen.emplace(name, path); !fresh) {
+      return it->second + " and " + path + " both give the entry name " + name;
     }
   }
-  if (o.format != "fixed" && o.format != "variable") return "--format must be fixed or variable";
-  if (o.output.empty()) return "-o ARCHIVE is missing";
   return "";
 }
 
 }  // namespace
 
 int PackCommand(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const CommandLine line = ParseCommandLine(args, kValued);
+  if (line.help && line.error.empty()) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  PackOptions o;
-  if (const std::string error = ParseOptions(args, o); !error.empty()) {
+  PackPlan plan;
+  std::string error = line.error;
+  if (error.empty()) error = MakePlan(line, plan);
+  if (!error.empty()) {
     std::fprintf(stderr, "tlw pack: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   std::vector<ArchiveEntrySource> entries;
-  for (const std::string& path : o.inputs) {
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
-      std::fprintf(stderr, "tlw pack: %s: cannot read the file\n", path.c_str());
+  for (const std::string& path : plan.inputs) {
+    std::vector<uint8_t> data;
+    std::vector<std::string> notes;
+    if (!ImportSourceFile(path, plan.import, data, &error, &notes)) {
+      std::fprintf(stderr, "tlw pack: %s: %s; nothing written\n", path.c_str(), error.c_str());
       return 1;
     }
-    if (std::filesystem::path(path).extension() == ".txt") {
-      bytes = ScriptBytes(bytes);
-      const std::vector<uint8_t> masked = MaskScript(bytes, o.key);
-      entries.push_back({EntryName(path), masked});
-    } else {
-      entries.push_back({EntryName(path), std::vector<uint8_t>(bytes.begin(), bytes.end())});
-    }
+    for (const std::string& note : notes) std::fprintf(stderr, "tlw pack: %s: note: %s\n", path.c_str(), note.c_str());
+    entries.push_back({EntryNameForFile(path), std::move(data)});
   }
   std::vector<uint8_t> archive;
-  std::string error;
-  const bool built = o.format == "fixed" ? BuildFixedArchive(entries, archive, &error)
-                                         : BuildVariableArchive(entries, o.name_width, archive, &error);
+  const bool built = plan.fixed ? BuildFixedArchive(entries, archive, &error)
+                                : BuildVariableArchive(entries, plan.name_width, archive, &error);
   if (!built) {
-    std::fprintf(stderr, "tlw pack: %s\n", error.c_str());
-    return 1;
+    std::fprintf(stderr, "tlw pack: %s; nothing written\n%s", error.c_str(), kUsage);
+    return 2;
   }
-  if (!WriteFileAtomically(o.output, archive)) {
-    std::fprintf(stderr, "tlw pack: cannot write %s\n", o.output.c_str());
+  if (!WriteFileAtomically(plan.output, archive)) {
+    std::fprintf(stderr, "tlw pack: cannot write %s\n", plan.output.c_str());
     return 1;
   }
   return 0;

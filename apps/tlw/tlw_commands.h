@@ -1,4 +1,5 @@
-// The subcommands of the archive tool `tlw`.
+// The subcommands of the archive tool `tlw`: list, info, extract and pack,
+// each called by main() with the arguments after its name.
 #pragma once
 
 #include <string>
@@ -10,5 +11,7 @@ namespace tallow::tlw {
 /// status: 0 done, 1 a file was damaged or foreign, 2 bad arguments.
 int PackCommand(const std::vector<std::string>& args);
 int ListCommand(const std::vector<std::string>& args);
+int InfoCommand(const std::vector<std::string>& args);
+int ExtractCommand(const std::vector<std::string>& args);
 
 }  // namespace tallow::tlw

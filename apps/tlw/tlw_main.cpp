@@ -1,4 +1,5 @@
-// tlw: looks inside .tlw archives and builds them from source files.
+// tlw: looks inside .tlw archives, extracts their entries and builds them
+// from source files.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,9 +11,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: tlw COMMAND [options]\n"
     "commands:\n"
-    "  pack     build an archive from files\n"
-    "  list     list the entries of an archive\n"
-    "Run `tlw COMMAND --help` for a command's options.\n";
+    "  list      list the entries of an archive with their kinds\n"
+    "  info      show the header fields of one entry\n"
+    "  extract   write entries out as PNG, WAV, Ogg, JPEG and UTF-8 text\n"
+    "  pack      build an archive from PNG, JPEG, WAV, Ogg and UTF-8 script files\n"
+    "Run `tlw COMMAND --help` for a command's options.\n"
+    "Exit status: 0 done, 1 a file was damaged or foreign, 2 bad arguments.\n";
 
 }  // namespace
 
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "pack") return tallow::tlw::PackCommand(args);
   if (command == "list") return tallow::tlw::ListCommand(args);
+  if (command == "info") return tallow::tlw::InfoCommand(args);
+  if (command == "extract") return tallow::tlw::ExtractCommand(args);
   std::fprintf(stderr, "tlw: unknown command \"%s\"\n%s", command.c_str(), kUsage);
   return 2;
 }

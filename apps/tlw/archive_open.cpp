@@ -1,0 +1,75 @@
+#include "apps/tlw/archive_open.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text_codec.h"
+
+namespace tallow::tlw {
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+IndexFormat GuessIndexFormat(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return name.rfind("qz_data", 0) == 0 ? IndexFormat::Fixed : IndexFormat::Variable;
+}
+
+bool ParseIndexFormat(std::string_view name, IndexFormat& format) {
+  if (name == "fixed") {
+    format = IndexFormat::Fixed;
+    return true;
+  }
+  if (name == "variable") {
+    format = IndexFormat::Variable;
+    return true;
+  }
+  return false;
+}
+
+bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& index) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(path, ec)) {
+    std::fprintf(stderr, "tlw: %s: cannot open the file\n", path.c_str());
+    return false;
+  }
+  const size_t header_size = format == IndexFormat::Fixed ? 4 : 8;
+  uint8_t header[8] = {};
+  in.read(reinterpret_cast<char*>(header), static_cast<std::streamsize>(header_size));
+  if (static_cast<size_t>(in.gcount()) != header_size) {
+    std::fprintf(stderr, "tlw: %s: not a .tlw archive (shorter than the %zu-byte index header)\n", path.c_str(),
+                 header_size);
+    return false;
+  }
+  const uint32_t count = header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
+  index = ReadArchiveIndex(path, format);
+  // ReadArchiveIndex gives an empty index for a damaged one (and says why).
+  if (count != 0 && index.Count == 0) {
+    std::fprintf(stderr, "tlw: %s: not a .tlw archive of the %s index format\n", path.c_str(),
+                 format == IndexFormat::Fixed ? "fixed" : "variable");
+    return false;
+  }
+  return true;
+}
+
+std::string EntryNameForDisplay(std::string_view stored) {
+  return IsAscii(stored) ? std::string(stored) : SjisToUtf8(stored);
+}
+
+std::string EntryNameFromUser(std::string_view utf8) {
+  return IsAscii(utf8) ? std::string(utf8) : Utf8ToSjis(utf8);
+}
+
+}  // namespace tallow::tlw

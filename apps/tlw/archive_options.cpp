@@ -1,0 +1,18 @@
+#include "apps/tlw/archive_options.h"
+
+#include "apps/tlw/archive_open.h"
+#include "resources/script_mask.h"
+
+namespace tallow::tlw {
+
+std::string ReadArchiveOptions(const CommandLine& line, const std::string& path, ArchiveOptions& options) {
+  options.format = GuessIndexFormat(path);
+  if (line.Has("--format") && !ParseIndexFormat(line.Value("--format"), options.format)) {
+    return "--format must be fixed or variable";
+  }
+  options.script_key = line.Value("--script-key", kDefaultScriptKey);
+  if (!IsValidScriptKey(options.script_key)) return "--script-key takes exactly 5 printable ASCII characters";
+  return "";
+}
+
+}  // namespace tallow::tlw
