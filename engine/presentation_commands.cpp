@@ -1,0 +1,144 @@
+#include "engine/presentation_commands.h"
+
+#include <string>
+
+#include "engine/command_arguments.h"
+#include "engine/tform1.h"
+#include "graphics/picture_loader.h"
+
+namespace tallow {
+
+namespace {
+
+// Opcodes of the commands handled here (their index in the keyword table).
+enum Opcode : int {
+  kGra = 0, kMusic = 1, kCv = 2, kClrb = 4, kSpr = 10, kMode = 16, kGrb = 19, kWinClose = 20,
+  kBg = 26, kFix = 27, kWinOpen = 34, kOvr = 44, kSe = 46, kSeLoop = 47, kSeOff = 48, kTwSet = 51,
+  kWipeSet = 64, kChar = 67, kFadeIn = 68, kFadeOut = 69,
+};
+
+
+bool Skipping(const TForm1& form) { return form.interpreter.state.SkipState != 0; }
+
+// After a picture's transition: a click that cut it short ends the step; a
+// close request during it asks the close question here, where the script
+// can stop cleanly.
+int PictureAbortCheck(TForm1& form) {
+  const int32_t abort = form.gates.EffectAbort;
+  form.gates.EffectAbort = 0;
+  if (abort == 1) return 1;
+  if (abort != 2) return 0;
+  InterpreterState& st = form.interpreter.state;
+  st.ScriptRunning = false;
+  Surface& saved = form.surfaces.PrevSurface;
+  form.platform.ReadWindow(saved);
+  if (form.platform.ShowMessage("ゲームを終了しますか？", "確認", MessageKind::OkCancel) == MessageAnswer::Ok) {
+    form.gates.QuitRequested = true;
+  }
+  form.platform.CopyToWindow(saved, saved.Bounds(), 0, 0);
+  st.ScriptRunning = true;
+  return 1;
+}
+
+// "mode": switches between the window and the full-screen text layouts.
+int ModeCommand(TForm1& form, int32_t m) {
+  Variables& vars = form.vars;
+  vars.S[37] = 0xFFFFFF;
+  form.glyphs.SetTextColour(0);
+  form.message_window.InvalidateBackdrop();
+  if (m != vars.S[kFullScreenLayoutVar]) {
+    form.message_window.ResetTextCursor();
+    if (vars.S[kFullScreenLayoutVar] == 0) {
+      vars.S[kFullScreenLayoutVar] = 1;
+      form.scene.ComposeScreen();
+    } else {
+      vars.S[kFullScreenLayoutVar] = 0;
+    }
+    form.scene.ShowScene(6);
+  }
+  form.scripts.NeedLine = true;
+  return 1;
+}
+
+// "fix": what the window shows becomes the scene.
+void FixCommand(TForm1& form) {
+  SurfaceSet& s = form.surfaces;
+  form.platform.ReadWindow(s.SceneSurface);
+  form.vars.S[scene_vars::kOverlayWeight] = 0;
+  s.ScreenSurface = s.SceneSurface;
+}
+
+}  // namespace
+
+int RunPresentationCommand(TForm1& form, int opcode, std::string_view line) {
+  const std::string_view arg = CommandArgument(line, opcode);
+  switch (opcode) {
+    case kGra:
+      form.scene.PictureCommand(arg, false);
+      return PictureAbortCheck(form);
+    case kGrb:
+      form.scene.PictureCommand(arg, true);
+      return 0;
+    case kBg:
+      form.scene.BackgroundCommand(arg);
+      return 0;
+    case kSpr:
+    case kChar:
+      form.scene.SpriteCommand(arg);
+      return 0;
+    case kClrb:
+      form.scene.RemoveSprites(arg);
+      return 0;
+    case kOvr:
+      form.scene.OverlayCommand(arg);
+      form.message_window.state.MessageWindowShown = false;
+      return 1;
+    case kFadeIn:
+      form.vars.S[kTransitionSpeedVar] = LeadingNumber(arg);
+      form.scene.ShowScene(3);
+      return 0;
+    case kFadeOut:
+      form.vars.S[kTransitionSpeedVar] = LeadingNumber(arg);
+      form.scene.PictureCommand("S000,3", false);
+      return 0;
+    case kWipeSet:
+      LoadPicture(form.archives, std::string(arg), form.surfaces.WipeSurface);
+      return 1;
+    case kFix:
+      FixCommand(form);
+      return 0;
+    case kWinOpen:
+      form.message_window.OpenMessageWindow();
+      return 0;
+    case kWinClose:
+      if (form.message_window.WindowLayout() && form.message_window.state.MessageWindowShown) {
+        form.message_window.CloseMessageWindow();
+      }
+      return 0;
+    case kTwSet:
+      form.message_window.ResetTextCursor();
+      form.message_window.state.MessageWindowShown = LeadingNumber(arg) != 0;
+      return 0;
+    case kMode:
+      return ModeCommand(form, LeadingNumber(arg));
+    case kMusic:
+      form.sound.MusicCommand(LeadingNumber(arg));
+      return 0;
+    case kCv:
+      form.sound.VoiceCommand(arg, Skipping(form));
+      return 0;
+    case kSe:
+      form.sound.EffectCommand(arg, Skipping(form));
+      return 0;
+    case kSeLoop:
+      form.sound.LoopEffectCommand(arg);
+      return 0;
+    case kSeOff:
+      form.sound.StopLoopEffect();
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace tallow
