@@ -82,7 +82,7 @@ void BM_ComposeSceneAndScreen(benchmark::State& state) {
   }
   scene.SetSpriteSet("B01,B02");
 
-  std::vector<uint8_t> from(surfaces.BgSurface.pixels), to(from.size());
+  std::vector<uint8_t> from(surfaces.BgSurface.pixels.begin(), surfaces.BgSurface.pixels.end()), to(from.size());
   using Clock = std::chrono::steady_clock;
   double compose_s = 0;
   double copy_s = 0;
