@@ -1,5 +1,4 @@
-// Where a command line's argument starts, and the number reading every
-// command uses.
+// Where a command line's argument starts.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +11,5 @@ namespace tallow {
 /// whatever byte follows a keyword without one). Empty when the line ends
 /// first.
 std::string_view CommandArgument(std::string_view line, int opcode);
-
-/// The standard leading-decimal conversion: optional blanks, an optional
-/// sign, digits; anything after is ignored; no digits give 0. Values wrap
-/// to 32 bits rather than overflow.
-int32_t LeadingNumber(std::string_view text);
 
 }  // namespace tallow

@@ -1,5 +1,7 @@
 #include "engine/frame_loop.h"
 
+#include <algorithm>
+
 #include "engine/tform1.h"
 
 namespace tallow {
@@ -15,7 +17,12 @@ void FrameLoop::AppIdle() {
   GateFlags& gates = form_.gates;
   if (gates.ClickCooldown > 0) --gates.ClickCooldown;
 
-  if (gates.BacklogOpen || gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen) {
+  if (gates.BacklogOpen) {
+    form_.backlog_viewer.LogIdle();
+    PaceTo(start, kMinPassMs);
+    return;
+  }
+  if (gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen) {
     PaceTo(start, kMinPassMs);
     return;
   }
@@ -34,8 +41,10 @@ void FrameLoop::AppIdle() {
     if (form_.Closed()) return;
     const int32_t auto_level = form_.vars.S[26];
     if (auto_level != 0) {
-      // Auto mode paces the story by its level and skips the effect step.
-      PaceTo(start, static_cast<uint32_t>(auto_level) * 4 + 15);
+      // Auto mode paces the story by its level and skips the effect step. A
+      // script may store any number in S026: the pass stays within the
+      // lengths of levels 0 to 10.
+      PaceTo(start, static_cast<uint32_t>(std::clamp(auto_level, 0, 10)) * 4 + 15);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include "engine/command_arguments.h"
 #include "engine/tform1.h"
 #include "graphics/picture_loader.h"
+#include "script/inline_tags.h"
 
 namespace tallow {
 
@@ -94,11 +95,11 @@ int RunPresentationCommand(TForm1& form, int opcode, std::string_view line) {
       form.message_window.state.MessageWindowShown = false;
       return 1;
     case kFadeIn:
-      form.vars.S[kTransitionSpeedVar] = LeadingNumber(arg);
+      form.vars.S[kTransitionSpeedVar] = ParseLeadingInt(arg);
       form.scene.ShowScene(3);
       return 0;
     case kFadeOut:
-      form.vars.S[kTransitionSpeedVar] = LeadingNumber(arg);
+      form.vars.S[kTransitionSpeedVar] = ParseLeadingInt(arg);
       form.scene.PictureCommand("S000,3", false);
       return 0;
     case kWipeSet:
@@ -117,15 +118,15 @@ int RunPresentationCommand(TForm1& form, int opcode, std::string_view line) {
       return 0;
     case kTwSet:
       form.message_window.ResetTextCursor();
-      form.message_window.state.MessageWindowShown = LeadingNumber(arg) != 0;
+      form.message_window.state.MessageWindowShown = ParseLeadingInt(arg) != 0;
       return 0;
     case kMode:
-      return ModeCommand(form, LeadingNumber(arg));
+      return ModeCommand(form, ParseLeadingInt(arg));
     case kMusic:
-      form.sound.MusicCommand(LeadingNumber(arg));
+      form.sound.MusicCommand(ParseLeadingInt(arg));
       return 0;
     case kCv:
-      form.sound.VoiceCommand(arg, Skipping(form));
+      form.RecordVoice(form.sound.VoiceCommand(arg, Skipping(form)));
       return 0;
     case kSe:
       form.sound.EffectCommand(arg, Skipping(form));

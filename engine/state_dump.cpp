@@ -91,6 +91,18 @@ void NonZero(JsonWriter& json, std::string_view key, std::span<const int32_t> va
   json.Close('}');
 }
 
+// A grid row up to its last character, an empty column shown as a blank.
+std::string GridRowText(const TextGrid& grid, int row) {
+  const char* begin = grid.text.data() + TextGrid::Offset(row, 0);
+  int end = kGridColumns;
+  while (end > 0 && begin[end - 1] == '\0') --end;
+  std::string text(begin, static_cast<size_t>(end));
+  for (char& c : text) {
+    if (c == '\0') c = ' ';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -126,10 +138,11 @@ std::string StateDumpJson(TForm1& form) {
   json.Close(']');
   json.Key("TextGrid");
   json.Open('[');
-  for (int row = 0; row < 20; ++row) json.String("");
+  for (int row = 0; row < kGridRows; ++row) json.Sjis(GridRowText(form.message_window.state.grid, row));
   json.Close(']');
   json.Key("Backlog");
   json.Open('[');
+  for (int i = 0; i < form.backlog.count; ++i) json.Sjis(form.backlog.Line(i));
   json.Close(']');
   json.Key("LastVoiceName");
   json.Sjis(form.sound.LastVoiceName());

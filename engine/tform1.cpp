@@ -1,10 +1,13 @@
 #include "engine/tform1.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "engine/commands.h"
 #include "engine/main_menu.h"
 #include "graphics/picture_loader.h"
 #include "platform/text_codec.h"
@@ -35,8 +38,11 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       glyph_source(glyph_service),
       glyphs(glyph_source, settings, layout, vars, interpreter.state),
       message_window(layout, definition, settings, vars, interpreter.state, surfaces, platform, glyphs, *this),
+      backlog_viewer(definition, vars, backlog, surfaces, archives, platform, glyphs, *this),
+      page_view(page_history, vars, scene, message_window, glyphs, surfaces, platform, gates.GameMode, *this),
       screen_mode(*this),
-      frame_loop(*this) {
+      frame_loop(*this),
+      input(*this) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
@@ -110,10 +116,11 @@ void TForm1::StartupRoutine() {
   for (size_t i = 0; i < vars.G.size(); ++i) vars.G[i] = settings.GV[i];
   vars.S[100] = settings.Clear;
 
+  backlog.Clear();
   vars.S[0] = 3;
   vars.S[5] = 0;
   vars.S[8] = 8;
-  menu_bar_ = BuildMainMenu();
+  menus = MenuSet();
   UpdateMenus();
   vars.S[20] = 250;
   vars.S[21] = 550;
@@ -122,10 +129,12 @@ void TForm1::StartupRoutine() {
   vars.S[33] = 30;
   vars.S[37] = 0xFFFFFF;
 
+  ClearSpeakerName();
   message_window.state.MessageWindowShown = false;
   for (int i = 160; i <= 163; ++i) vars.S[i] = 0;
   gates.ConfirmPanelKind = 0;
   gates.BacklogOpen = false;
+  page_history.Clear();
   gates.EffectRunning = false;
   gates.EffectAbort = 0;
 
@@ -182,8 +191,7 @@ void TForm1::FirstPassStep() {
   platform.ReadWindow(surfaces.ScreenSurface);
   if (settings.SMode != 0) screen_mode.EnterScreenMode();
   interpreter.state.CallDepth = 0;
-  interpreter.state.CurrentScriptName = {};
-  std::snprintf(interpreter.state.CurrentScriptName.data(), interpreter.state.CurrentScriptName.size(), "main");
+  interpreter.SetCurrentScriptName("main");
   if (!LoadScript("main", 1)) std::fprintf(stderr, "tallow: the game has no script \"main\"\n");
   sound.InitSound();
 }
@@ -232,6 +240,7 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::FormActivate(bool active) {
   gates.WindowActive = active;
+  if (!active) input.ForgetHeldKeys();
   sound.ApplyVolumes();
 }
 
@@ -246,25 +255,13 @@ void TForm1::HostShutdown() {
 }
 
 void TForm1::UpdateMenus() {
-  if (menu_bar_.empty()) return;
-  auto enable = [this](int id, bool on) {
-    if (MenuItem* item = FindMenuItem(menu_bar_, id)) item->enabled = on;
-  };
-  const int top_ids[] = {kMenuN12, kMenuN22, kMenuN26, kMenuN21, kMenuN20};
-  if (gates.MenusLocked) {
-    for (int id : top_ids) enable(id, false);
-  } else {
-    enable(kMenuN12, true);
-    enable(kMenuN22, true);
-    enable(kMenuN26, true);
-    const int32_t level = vars.S[0];
-    if (level == 0 || level == 1) enable(kMenuN20, true);
-    if (level == 0) enable(kMenuN21, true);
-    if (level == 1 || level == 2 || level == 3) enable(kMenuN21, false);
-    if (level == 2 || level == 3) enable(kMenuN20, false);
-    if (vars.S[28] == 0) enable(kMenuN21, false);
-  }
-  platform.SetMenuBar(menu_bar_);
+  MenuConditions conditions;
+  conditions.locked = gates.MenusLocked;
+  conditions.lock_level = vars.S[0];
+  conditions.saving_allowed = vars.S[28] != 0;
+  conditions.effect_animation = EffectAnimationActive();
+  ApplyMenuEnabling(menus, conditions);
+  platform.SetMenuBar(menus.main);
 }
 
 void TForm1::ReportScriptError(std::string_view message) {
@@ -274,96 +271,101 @@ void TForm1::ReportScriptError(std::string_view message) {
                interpreter.state.LineStartPos, SjisToUtf8(line).c_str());
 }
 
-void TForm1::MenuClick(int id) {
-  switch (id) {
-    case kMenuN14:
-      Close();
-      break;
-    case kSpeedButton5:
-      screen_mode.SpeedButton5Click();
-      break;
-    default:
-      break;
-  }
-}
-
-// --- input ---------------------------------------------------------------
-
-void TForm1::PBMouseMove(int /*x*/, int y) {
-  if (gates.PresentationBusy || gates.EffectRunning) return;
-  if (screen_mode.FullScreenActive) screen_mode.TrackTopBar(y);
-}
-
-void TForm1::PBMouseDown(MouseButton button, int /*x*/, int /*y*/) {
-  if (gates.EffectRunning) {
-    gates.EffectAbort = 1;
-    return;
-  }
-  if (gates.PresentationBusy || button != MouseButton::Left) return;
-  if (gates.GameMode == kModeWindowHidden) {
-    frame_loop.ShowMessageWindow();
-    return;
-  }
-  InterpreterState& st = interpreter.state;
-  if (st.HoldCounter != 0) {
-    st.HoldCounter = 0;
-    vars.S[19] = 1;
-    return;
-  }
-  if (st.InteractionMode == 0) {
-    EndClickWait();
-  }
-  gates.ClickCooldown = 5;
-}
-
 // A click (or auto mode, or skipping) ends the wait: a page end starts a new
-// page, a plain click wait takes its icon away.
+// page, a plain click wait takes its icon away, a selection ends.
 void TForm1::EndClickWait() {
   InterpreterState& st = interpreter.state;
   if (st.WaitKind == 1 || st.WaitKind == 4 || st.WaitKind == 5) message_window.StartNewPage();
   if (st.WaitKind == 2) message_window.EraseClickWait();
+  if (st.WaitKind == 3) {
+    EndSelection();
+    st.InteractionMode = 0;
+  }
   st.WaitKind = 0;
 }
 
-void TForm1::PBMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {}
-
-void TForm1::FormMouseWheel(int /*delta*/) {}
-
-void TForm1::FormKeyDown(Key /*key*/) {}
-
-void TForm1::FormKeyUp(Key /*key*/) {}
-
-void TForm1::FormKeyPress(char ch) {
-  if (gates.ConfirmPanelKind != 0) return;
-  if (ch == kCharReturn || ch == 'z' || ch == 'Z') PBMouseDown(MouseButton::Left, 0, 0);
+void TForm1::RefreshAfterFastSkip() {
+  message_window.InvalidateBackdrop();
+  scene.ComposeScreen();
+  frame_loop.PBPaint();
 }
 
 // --- script host -----------------------------------------------------------
 
-int TForm1::ExecuteCommand(int /*opcode*/, std::span<char> /*line*/) { return 0; }
+int TForm1::ExecuteCommand(int opcode, std::span<char> line) { return tallow::ExecuteCommand(*this, opcode, line); }
 
-void TForm1::BlankLine() { ++message_window.state.TextRow; }
-
-// A text line goes into the message window character by character: one byte
-// for ASCII and half-width kana, two for the rest of Shift-JIS.
-void TForm1::TextLine(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t width = (IsSjisLeadByte(lead) && i + 1 < text.size()) ? 2 : 1;
-    message_window.PutChar(text.substr(i, width), static_cast<int>(width));
-    i += width;
-  }
-  message_window.state.TextColumn = 0;
+void TForm1::NextRow(bool to_column_zero) {
+  if (to_column_zero) message_window.state.TextColumn = 0;
   ++message_window.state.TextRow;
 }
 
-void TForm1::NameLine(std::string_view name) {
-  if (!message_window.state.MessageWindowShown && message_window.WindowLayout()) message_window.StartNewPage();
+void TForm1::HomeTextCursor() {
+  message_window.state.TextColumn = 0;
+  message_window.state.TextRow = 0;
+}
+
+void TForm1::ShowSpeakerName(std::string_view name) {
   message_window.state.grid.SetName(name);
   message_window.DrawNamePlate(name);
 }
 
-void TForm1::ClickWaitStarted(int /*kind*/) { message_window.ComputeAutoWait(); }
+// Ruby is text like any other: nothing is drawn in the skip state that draws nothing.
+void TForm1::DrawRuby(std::string_view ruby) {
+  if (interpreter.state.SkipState == kSkipDrawsNothing) return;
+  message_window.DrawRuby(ruby);
+}
+
+void TForm1::CommitBacklogLine() {
+  backlog.Commit();
+  vars.S[kContinuationRowVar] = 0;
+}
+
+// The page goes into the history; a provisional page ("=") gives its slot
+// back, so that the page's real end records over it.
+void TForm1::RecordPageSnapshot(bool provisional) {
+  constexpr int kFirstPoint = 80;
+  std::array<int32_t, 2 * kSpritePointCount> points{};
+  std::copy_n(vars.S.begin() + kFirstPoint, points.size(), points.begin());
+  page_history.Record(message_window.state.grid, scene.BackgroundName, scene.sprites.text,
+                      vars.S[kFullScreenLayoutVar], points);
+  vars.S[39] = 0;
+  ++page_history.counter;
+  if (!provisional) return;
+  --page_history.counter;
+  vars.S[39] = 1;
+}
+
+void TForm1::VoiceTag(std::string_view name) { sound.PlayVoice(name, interpreter.state.SkipState != 0); }
+
+void TForm1::RecordVoice(std::string_view name) {
+  if (!page_history.AddVoice(name)) {
+    ReportScriptError("the page's voice list is full; the voice is not kept with the page");
+  }
+  std::string line(1, kVoiceLineMark);
+  line += name;
+  backlog.Append(line);
+  CommitBacklogLine();
+}
+
+// --- backlog host -------------------------------------------------------------
+
+void TForm1::PlayBacklogOpenSound() {
+  sound.PlayInterfaceSound(InterfaceSound::BacklogOpen, interpreter.state.SkipState != 0);
+}
+
+void TForm1::BacklogShown(bool open) {
+  gates.BacklogOpen = open;
+  gates.MenusLocked = open;
+  UpdateMenus();
+  if (open) return;
+  vars.S[65] = 0;
+  RedrawQuickButtons();
+}
+
+void TForm1::PageViewShown(bool open) {
+  gates.MenusLocked = open;
+  UpdateMenus();
+}
 
 // --- message window host ----------------------------------------------------
 

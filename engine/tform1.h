@@ -11,6 +11,8 @@
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
 #include "engine/gate_flags.h"
+#include "engine/input_router.h"
+#include "engine/main_menu.h"
 #include "engine/screen_mode.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
@@ -27,14 +29,19 @@
 #include "script/random.h"
 #include "script/variables.h"
 #include "screens/scene_unlocks.h"
+#include "text/backlog.h"
+#include "text/backlog_host.h"
+#include "text/backlog_viewer.h"
 #include "text/glyph_renderer.h"
 #include "text/glyph_source.h"
 #include "text/message_window.h"
 #include "text/message_window_host.h"
+#include "text/page_history.h"
+#include "text/page_history_view.h"
 
 namespace tallow {
 
-class TForm1 final : public WindowEvents, private ScriptHost, private MessageWindowHost {
+class TForm1 final : public WindowEvents, private ScriptHost, private MessageWindowHost, private BacklogHost {
  public:
   TForm1(Platform& platform, EngineOptions options);
   ~TForm1() override;
@@ -62,24 +69,66 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   bool LoadScript(std::string_view name, int mode) override;
   /// Brings the menus in line with the lock level and the running state.
   void UpdateMenus();
-  /// Ends the click wait as a left click does.
+  /// Ends the click wait as a left click does: a page end starts a new page,
+  /// a plain click wait takes its icon away, a selection ends.
   void EndClickWait();
   /// Reports a script error or warning on standard error, naming the line.
   void ReportScriptError(std::string_view message);
+  /// Opens the log viewer (while S028 allows it).
+  void OpenLog() { backlog_viewer.OpenLog(); }
+  /// The `cv` command's record of a voice: the name goes into the page's
+  /// voice list and, as "@" and the name, into a backlog line of its own.
+  void RecordVoice(std::string_view name);
+  /// The setting `Delay` 0: text types out character by character.
+  bool CharByCharText() const override { return settings.Delay == 0; }
+  /// After a fast skip the screen is composed again and shown.
+  void RefreshAfterFastSkip();
+
+  // Parts still to come. Each of these is where the screen or panel of its
+  // name takes over; until then the actions write a line to standard error
+  // and the hover and drawing hooks do nothing.
+  void OpenLoadScreen();
+  void OpenSaveScreen();
+  void OpenConfig();
+  void QuickSave();
+  /// The yes/no panel with its question and kind (1 quick load, 3 title).
+  void ShowConfirmPanel(std::string_view question, int kind);
+  /// Closes the yes/no panel without acting on it.
+  void DismissConfirmPanel();
+  /// Leaves a gallery or recollection replay; `next_scene` goes on to the next.
+  void EndReplay(bool next_scene);
+  void ConfirmPanelMouse(MouseAction action, MouseButton button, int x, int y);
+  void ConfigScreenMouse(MouseAction action, MouseButton button, int x, int y);
+  /// The rolls, map, gallery, recollection and plug screens (`GameMode` 3..10).
+  void ModeScreenMouse(MouseAction action, MouseButton button, int x, int y);
+  /// Choices, click maps and the selection tree (`InteractionMode` non-zero).
+  void InteractionMouse(MouseAction action, MouseButton button, int x, int y);
+  /// The Up and Down keys over a choice.
+  void ChoiceCursorKey(bool up);
+  /// Ends a selection (wait kind 3).
+  void EndSelection();
+  void RedrawQuickButtons();
+  void QuickButtonHover(int x, int y);
+  /// Offers a click to the quick buttons; true when one took it.
+  bool QuickButtonClick(int x, int y);
+  /// The function key Fn (1..12).
+  void QuickButtonKey(int n);
+  /// Whether a frame-effect animation runs.
+  bool EffectAnimationActive() const { return false; }
 
   // WindowEvents
-  void PBMouseMove(int x, int y) override;
-  void PBMouseDown(MouseButton button, int x, int y) override;
-  void PBMouseUp(MouseButton button, int x, int y) override;
-  void FormMouseWheel(int delta) override;
-  void FormKeyDown(Key key) override;
-  void FormKeyUp(Key key) override;
-  void FormKeyPress(char ch) override;
+  void PBMouseMove(int x, int y) override { input.PBMouseMove(x, y); }
+  void PBMouseDown(MouseButton button, int x, int y) override { input.PBMouseDown(button, x, y); }
+  void PBMouseUp(MouseButton button, int x, int y) override { input.PBMouseUp(button, x, y); }
+  void FormMouseWheel(int delta) override { input.FormMouseWheel(delta); }
+  void FormKeyDown(Key key) override { input.FormKeyDown(key); }
+  void FormKeyUp(Key key) override { input.FormKeyUp(key); }
+  void FormKeyPress(char ch) override { input.FormKeyPress(ch); }
   void Timer1Timer() override { frame_loop.Timer1Timer(); }
   void PBPaint() override { frame_loop.PBPaint(); }
   void CloseRequested() override { Close(); }
   void FormResize() override { screen_mode.DropToWindowMode(); }
-  void MenuClick(int id) override;
+  void MenuClick(int id) override { input.MenuClick(id); }
   void FormActivate(bool active) override;
 
   /// One idle pass.
@@ -108,16 +157,35 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   GlyphServiceSource glyph_source;
   GlyphRenderer glyphs;
   MessageWindow message_window;
+  BacklogBuffer backlog;
+  PageHistory page_history;
+  BacklogViewer backlog_viewer;
+  PageHistoryView page_view;
+  MenuSet menus;
   ScreenMode screen_mode;
   FrameLoop frame_loop;
+  InputRouter input;
 
  private:
   // ScriptHost
   int ExecuteCommand(int opcode, std::span<char> line) override;
-  void BlankLine() override;
-  void TextLine(std::string_view text) override;
-  void NameLine(std::string_view name) override;
-  void ClickWaitStarted(int kind) override;
+  void PutChar(std::string_view bytes, int width) override { message_window.PutChar(bytes, width); }
+  void StartNewPage() override { message_window.StartNewPage(); }
+  void ComputeAutoWait() override { message_window.ComputeAutoWait(); }
+  void NextRow(bool to_column_zero) override;
+  void HomeTextCursor() override;
+  bool MessageWindowShown() const override { return message_window.state.MessageWindowShown; }
+  void ShowSpeakerName(std::string_view name) override;
+  void DrawRuby(std::string_view ruby) override;
+  void ColourTag(int index) override { message_window.ColourTag(index); }
+  void SetWideAdvance(bool on) override { message_window.state.WideAdvance = on; }
+  void AppendBacklog(std::string_view bytes) override { backlog.Append(bytes); }
+  void CommitBacklogLine() override;
+  void RecordPageSnapshot(bool provisional) override;
+  void PictureTag(std::string_view argument) override { scene.PictureCommand(argument, false); }
+  void BackgroundTag(std::string_view argument) override { scene.BackgroundCommand(argument); }
+  void RemoveSpritesTag(std::string_view argument) override { scene.RemoveSprites(argument); }
+  void VoiceTag(std::string_view name) override;
   void Warn(std::string_view message) override { ReportScriptError(message); }
 
   // MessageWindowHost
@@ -127,6 +195,13 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   int PresentFadeFrame(const Surface& frame, int delay_ms) override;
   void EndFade() override;
   void Repaint() override { frame_loop.PBPaint(); }
+  void ClearSpeakerName() override { interpreter.state.NameBuffer.fill('\0'); }
+
+  // BacklogHost
+  void PlayBacklogOpenSound() override;
+  void PlayVoiceByName(std::string_view name) override { sound.PlaySoundByName(name); }
+  void BacklogShown(bool open) override;
+  void PageViewShown(bool open) override;
 
   void ReadStartupSettings();
   void ShowDataMissing();
@@ -134,7 +209,6 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SceneHooks MakeSceneHooks();
   void CreateTextSurfaces();
 
-  std::vector<MenuItem> menu_bar_;
   bool closed_ = false;
 };
 

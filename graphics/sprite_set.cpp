@@ -20,7 +20,7 @@ void SpriteSet::RecordText() {
   }
 }
 
-int LeadingNumber(std::string_view text) {
+int SpriteEffectNumber(std::string_view text) {
   int value = 0;
   for (size_t i = 0; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i) {
     value = value * 10 + (text[i] - '0');
@@ -51,7 +51,7 @@ int ApplySpriteSetText(SpriteSet& set, std::string_view text) {
   int effect = 1;
   const std::string& tail = set.names[static_cast<size_t>(last)];
   if (tail[0] >= '0' && tail[0] <= '9') {
-    effect = LeadingNumber(tail);
+    effect = SpriteEffectNumber(tail);
     set.count = last;
   } else {
     set.count = last + 1;

@@ -41,6 +41,6 @@ int ApplySpriteSetText(SpriteSet& set, std::string_view text);
 
 /// The number that a digit-led name stands for (its leading digits; at most
 /// 9 are read).
-int LeadingNumber(std::string_view text);
+int SpriteEffectNumber(std::string_view text);
 
 }  // namespace tallow

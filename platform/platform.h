@@ -125,6 +125,11 @@ class Platform {
   virtual void SetMenuBarVisible(bool visible) = 0;
   /// The top bar shown in full screen (`Panel1`): its buttons, as menu items.
   virtual void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) = 0;
+  /// Opens a pop-up menu with its top-left at (x, y) in picture coordinates;
+  /// a chosen item is reported through WindowEvents::MenuClick.
+  virtual void ShowPopupMenu(const std::vector<MenuItem>& /*items*/, int /*x*/, int /*y*/) {}
+  /// Closes the pop-up menu that is open, if any, without choosing an item.
+  virtual void ClosePopupMenu() {}
 
   // --- Dialogs ---------------------------------------------------------------
 

@@ -128,6 +128,14 @@ bool HeadlessPlatform::EnterFullScreen() {
 
 void HeadlessPlatform::SetTopBar(const std::vector<MenuItem>&, bool visible) { top_bar_visible_ = visible; }
 
+void HeadlessPlatform::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  popup_items_ = items;
+  popup_x_ = x;
+  popup_y_ = y;
+  popup_open_ = true;
+  ++popups_shown_;
+}
+
 // A modal box waits for the user: the virtual clock runs on to the next
 // scripted answer, which the box takes. Without one it takes its default
 // button (OK or Yes).

@@ -57,6 +57,8 @@ class HeadlessPlatform final : public Platform {
   void SetMenuBar(const std::vector<MenuItem>& items) override { menu_bar_ = items; }
   void SetMenuBarVisible(bool visible) override { menu_bar_visible_ = visible; }
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
+  void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+  void ClosePopupMenu() override { popup_open_ = false; }
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
 
@@ -74,6 +76,12 @@ class HeadlessPlatform final : public Platform {
   bool full_screen() const { return full_screen_; }
   bool borderless() const { return borderless_; }
   bool top_bar_visible() const { return top_bar_visible_; }
+  /// The last pop-up menu shown, where, and whether it is still open.
+  const std::vector<MenuItem>& popup_items() const { return popup_items_; }
+  int popup_x() const { return popup_x_; }
+  int popup_y() const { return popup_y_; }
+  bool popup_open() const { return popup_open_; }
+  int popups_shown() const { return popups_shown_; }
   /// Screenshots that could not be written (each with its reason).
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -97,6 +105,11 @@ class HeadlessPlatform final : public Platform {
   bool menu_bar_visible_ = true;
   bool top_bar_visible_ = false;
   std::vector<MenuItem> menu_bar_;
+  std::vector<MenuItem> popup_items_;
+  int popup_x_ = 0;
+  int popup_y_ = 0;
+  bool popup_open_ = false;
+  int popups_shown_ = 0;
   std::vector<std::string> errors_;
   std::vector<bool> answered_;  ///< answers already taken by a message box
   HeadlessSoundDevice sound_;
