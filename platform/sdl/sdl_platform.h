@@ -166,7 +166,9 @@ class SdlPlatform final : public Platform {
   uint64_t presented_hash_ = 0;
   // Picture changes uploaded but not yet shown.
   Rect unpresented_;
-  bool presented_once_ = false;
+  void TraceFrame();
+  int frames_presented_ = 0;
+  static constexpr int kTracedFrames = 8;
   std::vector<int> pending_clicks_;
   // The message box on show in the game's window, if any.
   MessageBoxState* message_box_ = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_startup_trace.h"
 
+#include <string>
+
 namespace tallow {
 
 namespace {
@@ -86,14 +88,26 @@ void SdlPlatform::RenderIfNeeded() {
 bool SdlPlatform::PresentPicturePart(const Rect& part) {
   // Only where the software renderer keeps the window's pixels between
   // presents, the picture is unscaled and nothing of ImGui lies over it.
-  if (!software_renderer_ || !presented_once_ || menu_popup_open_ || top_bar_visible_) return false;
+  if (!software_renderer_ || frames_presented_ == 0 || menu_popup_open_ || top_bar_visible_) return false;
   const PictureArea area = CurrentPictureArea();
   if (area.width != kScreenWidth || area.height != kScreenHeight) return false;
   const SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
   const SDL_Rect to{area.x + part.left, area.y + part.top, part.Width(), part.Height()};
   if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
   SDL_RenderFlush(renderer_);
-  return SDL_UpdateWindowSurfaceRects(window_, &to, 1) == 0;
+  if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) return false;
+  TraceFrame();
+  return true;
+}
+
+void SdlPlatform::TraceFrame() {
+  // The first few frames tell when the first picture and the first text
+  // reached the screen.
+  if (trace_startup_ && frames_presented_ < kTracedFrames) {
+    const std::string what = "frame " + std::to_string(frames_presented_ + 1) + " presented";
+    TraceStartup(what.c_str());
+  }
+  ++frames_presented_;
 }
 
 void SdlPlatform::DispatchClicks() {
@@ -146,8 +160,13 @@ void SdlPlatform::Present(ImDrawData* draw_data) {
   SDL_RenderPresent(renderer_);
   presented_hash_ = HashDrawData(*draw_data);
   needs_present_ = false;
-  if (trace_startup_ && !presented_once_) TraceStartup("first frame presented");
-  presented_once_ = true;
+  // The first few frames tell when the first picture and the first text
+  // reached the screen.
+  if (trace_startup_ && frames_presented_ < kTracedFrames) {
+    const std::string what = "frame " + std::to_string(frames_presented_ + 1) + " presented";
+    TraceStartup(what.c_str());
+  }
+  ++frames_presented_;
 }
 
 }  // namespace tallow
