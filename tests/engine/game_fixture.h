@@ -14,8 +14,13 @@
 #include "platform/text_codec.h"
 #include "resources/archive_writer.h"
 #include "resources/script_mask.h"
+#include "tests/support/test_files.h"
 
 namespace tallow::testing_support {
+
+using test_support::TempFolder;
+using test_support::WriteBytes;
+
 
 /// UTF-8 script text to the stored form: Shift-JIS lines, each NUL-ended.
 inline std::string ScriptBytes(const std::string& utf8) {
@@ -29,29 +34,6 @@ inline std::string ScriptBytes(const std::string& utf8) {
     start = end + 1;
   }
   return out;
-}
-
-/// A fresh folder under the test temp dir, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallow-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string Sub(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Writes qz_data.tlw with the given scripts (name -> UTF-8 text) and an
