@@ -7,6 +7,8 @@
 // is plain loop / operation.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rotation.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -48,32 +50,8 @@ Frames& TheFrames() {
   return frames;
 }
 
-// Times memcpy, the operation and its plain loop in the same iterations so
-// the figures share one machine state, rotating their order so that none
-// always runs on the caches another left; the reported time is the operation's.
-struct Timed {
-  std::function<void()> run;
-  double seconds = 0;
-};
-
-void RunRotated(benchmark::State& state, std::vector<Timed>& parts, size_t reported) {
-  using Clock = std::chrono::steady_clock;
-  size_t turn = 0;
-  for (auto _ : state) {
-    double reported_seconds = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-      const size_t i = (turn + k) % parts.size();
-      const auto t0 = Clock::now();
-      parts[i].run();
-      benchmark::ClobberMemory();
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      parts[i].seconds += s;
-      if (i == reported) reported_seconds = s;
-    }
-    ++turn;
-    state.SetIterationTime(reported_seconds);
-  }
-}
+using tallow::bench::RunRotated;
+using tallow::bench::Timed;
 
 void RatioBenchmark(benchmark::State& state, double frames_moved, const std::function<void(Frames&)>& op,
                     const std::function<void(Frames&)>& plain) {

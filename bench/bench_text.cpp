@@ -7,6 +7,8 @@
 // reports its time per call and per rasterised code.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rotation.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -55,31 +57,8 @@ Text& TheText() {
   return text;
 }
 
-// Times each part once per iteration, rotating their order so that none
-// always runs on the caches another left; the reported time is part 1's.
-struct Timed {
-  std::function<void()> run;
-  double seconds = 0;
-};
-
-void RunRotated(benchmark::State& state, std::vector<Timed>& parts, size_t reported) {
-  using Clock = std::chrono::steady_clock;
-  size_t turn = 0;
-  for (auto _ : state) {
-    double reported_seconds = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-      const size_t i = (turn + k) % parts.size();
-      const auto t0 = Clock::now();
-      parts[i].run();
-      benchmark::ClobberMemory();
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      parts[i].seconds += s;
-      if (i == reported) reported_seconds = s;
-    }
-    ++turn;
-    state.SetIterationTime(reported_seconds);
-  }
-}
+using tallow::bench::RunRotated;
+using tallow::bench::Timed;
 
 // The baseline: the two passes of 36 rows x 32 pixels into the same screen
 // area, with the glyph's own coverage planes as masks.
