@@ -83,6 +83,9 @@ bool SdlPlatform::Open(std::string* error) {
   }
   menu_font_.Open();
   last_tick_ = SDL_GetTicks();
+  // Paint the window at once (black, the bare menu bar) so that it never
+  // stands empty while the engine starts.
+  RenderIfNeeded();
   return true;
 }
 
