@@ -2,18 +2,17 @@
 // the frame loop's pacing and gates, the close question and screen modes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "engine/application.h"
 #include "engine/tform1.h"
-#include "game_fixture.h"
+#include "story_fixture.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tallow {
 namespace {
-
-using testing_support::TempFolder;
-using testing_support::WriteGame;
 
 const char* kConfig =
     "; test game\n"
@@ -22,39 +21,12 @@ const char* kConfig =
     "GAME_ID:Engine\n"
     "END\n";
 
-// One engine on a virtual clock, with scripted input.
-struct HeadlessRun {
-  TempFolder folder;
-  EngineOptions options;
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<TForm1> form;
-
-  explicit HeadlessRun(const std::map<std::string, std::string>& scripts, bool with_pictures = true) {
-    WriteGame(folder.Sub("game"), scripts, with_pictures);
-    options.game_dir = folder.Sub("game");
-    options.config_dir = folder.Sub("config");
-    options.script_key = std::string(kDefaultScriptKey);
-    options.headless = true;
-  }
-
-  // Creates the window and runs only the first pass, leaving the engine as
-  // the player would find it.
-  void FirstPass(HeadlessConfig config = {}) {
-    platform = std::make_unique<HeadlessPlatform>(std::move(config));
-    form = std::make_unique<TForm1>(*platform, options);
-    platform->SetEventSink(form.get());
-    form->FormCreate();
-    form->AppIdle();
-  }
-
-  void Start(uint32_t run_for, std::string_view input = "", HeadlessConfig config = {}) {
-    std::string error;
-    EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
-    config.run_for = run_for;
-    options.run_for = run_for;
-    platform = std::make_unique<HeadlessPlatform>(std::move(config));
-    form = std::make_unique<TForm1>(*platform, options);
-    RunLoop(*form, *platform, options);
+// A game made of `scripts` (its "_config" and "main" among them), with or
+// without a picture archive, on the story fixture's virtual clock.
+struct HeadlessRun : testing_support::StoryRun {
+  explicit HeadlessRun(std::map<std::string, std::string> scripts, bool with_pictures = true)
+      : StoryRun(scripts["main"], scripts) {
+    if (!with_pictures) std::filesystem::remove(Game() + "/qz_gra.tlw");
   }
 };
 
