@@ -1,6 +1,5 @@
 #include "engine/screen_mode.h"
 
-#include "engine/main_menu.h"
 #include "engine/tform1.h"
 
 namespace tallow {
@@ -36,7 +35,7 @@ void ScreenMode::LeaveFullScreen() {
   p.LeaveFullScreen();
   SetMenuBarVisible(true);
   top_bar_visible_ = false;
-  p.SetTopBar(BuildTopBar(), false);
+  p.SetTopBar(form_.menus.top_bar, false);
   p.SetBorderless(false);
   p.SetResizable(false);
   p.SetWindowGeometry(remembered_);
@@ -70,7 +69,7 @@ void ScreenMode::TrackTopBar(int mouse_y) {
   const bool show = mouse_y < 30;
   if (show == top_bar_visible_) return;
   top_bar_visible_ = show;
-  form_.platform.SetTopBar(BuildTopBar(), show);
+  form_.platform.SetTopBar(form_.menus.top_bar, show);
 }
 
 }  // namespace tallow
