@@ -5,18 +5,13 @@
 #include "engine/command_arguments.h"
 #include "engine/tform1.h"
 #include "graphics/picture_loader.h"
+#include "script/command_keywords.h"
 #include "script/inline_tags.h"
 
 namespace tallow {
 
 namespace {
 
-// Opcodes of the commands handled here (their index in the keyword table).
-enum Opcode : int {
-  kGra = 0, kMusic = 1, kCv = 2, kClrb = 4, kSpr = 10, kMode = 16, kGrb = 19, kWinClose = 20,
-  kBg = 26, kFix = 27, kWinOpen = 34, kOvr = 44, kSe = 46, kSeLoop = 47, kSeOff = 48, kTwSet = 51,
-  kWipeSet = 64, kChar = 67, kFadeIn = 68, kFadeOut = 69,
-};
 
 
 bool Skipping(const TForm1& form) { return form.interpreter.state.SkipState != 0; }
@@ -74,67 +69,67 @@ void FixCommand(TForm1& form) {
 int RunPresentationCommand(TForm1& form, int opcode, std::string_view line) {
   const std::string_view arg = CommandArgument(line, opcode);
   switch (opcode) {
-    case kGra:
+    case kCmdGra:
       form.scene.PictureCommand(arg, false);
       return PictureAbortCheck(form);
-    case kGrb:
+    case kCmdGrb:
       form.scene.PictureCommand(arg, true);
       return 0;
-    case kBg:
+    case kCmdBg:
       form.scene.BackgroundCommand(arg);
       return 0;
-    case kSpr:
-    case kChar:
+    case kCmdSpr:
+    case kCmdChar:
       form.scene.SpriteCommand(arg);
       return 0;
-    case kClrb:
+    case kCmdClrb:
       form.scene.RemoveSprites(arg);
       return 0;
-    case kOvr:
+    case kCmdOvr:
       form.scene.OverlayCommand(arg);
       form.message_window.state.MessageWindowShown = false;
       return 1;
-    case kFadeIn:
+    case kCmdFadein:
       form.vars.S[kTransitionSpeedVar] = ParseLeadingInt(arg);
       form.scene.ShowScene(3);
       return 0;
-    case kFadeOut:
+    case kCmdFadeout:
       form.vars.S[kTransitionSpeedVar] = ParseLeadingInt(arg);
       form.scene.PictureCommand("S000,3", false);
       return 0;
-    case kWipeSet:
+    case kCmdWipeset:
       LoadPicture(form.archives, std::string(arg), form.surfaces.WipeSurface);
       return 1;
-    case kFix:
+    case kCmdFix:
       FixCommand(form);
       return 0;
-    case kWinOpen:
+    case kCmdWinOpen:
       form.message_window.OpenMessageWindow();
       return 0;
-    case kWinClose:
+    case kCmdWinClose:
       if (form.message_window.WindowLayout() && form.message_window.state.MessageWindowShown) {
         form.message_window.CloseMessageWindow();
       }
       return 0;
-    case kTwSet:
+    case kCmdTwSet:
       form.message_window.ResetTextCursor();
       form.message_window.state.MessageWindowShown = ParseLeadingInt(arg) != 0;
       return 0;
-    case kMode:
+    case kCmdMode:
       return ModeCommand(form, ParseLeadingInt(arg));
-    case kMusic:
+    case kCmdMusic:
       form.sound.MusicCommand(ParseLeadingInt(arg));
       return 0;
-    case kCv:
+    case kCmdCv:
       form.RecordVoice(form.sound.VoiceCommand(arg, Skipping(form)));
       return 0;
-    case kSe:
+    case kCmdSe:
       form.sound.EffectCommand(arg, Skipping(form));
       return 0;
-    case kSeLoop:
+    case kCmdSeloop:
       form.sound.LoopEffectCommand(arg);
       return 0;
-    case kSeOff:
+    case kCmdSeoff:
       form.sound.StopLoopEffect();
       return 0;
     default:

@@ -1,0 +1,18 @@
+// The commands of frame effects and animations, and the presentation commands
+// that draw straight onto the window (parts pictures, shake, specials,
+// movies).
+#pragma once
+
+#include <span>
+
+namespace tallow {
+
+class TForm1;
+
+/// Runs the command `opcode` of `line` (the whole LineBuffer, its first byte
+/// "*" or "@", NUL-terminated within the span). Returns the command's result
+/// (0 go on, 1 end the step, 2 the line was rewritten), or -1 when `opcode`
+/// is not one of these commands.
+int RunEffectCommand(TForm1& form, int opcode, std::span<char> line);
+
+}  // namespace tallow
