@@ -2,6 +2,8 @@
 // bounded by its input and its output whatever the header says.
 #include "audio/wady.h"
 
+#include "audio/wady_kernels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,8 +11,6 @@ namespace tallow {
 namespace {
 
 constexpr size_t kBlockHeadSize = 10;  // 4 unread bytes, code count, first sample
-// From this many codes before the end of a block, the sample restarts at 0.
-constexpr int64_t kResetBeforeEnd = 300;
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -24,39 +24,6 @@ bool Fail(std::string* error, const std::string& reason) {
 }
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
-// The value a one-byte code of the block coding gives, from `cur`.
-int16_t OneByteCode(unsigned v, int16_t cur) {
-  if (v & 0x40) return Wrap16(static_cast<int32_t>(v << 10));
-  return Wrap16(cur + WadyStepTable[v]);
-}
-
-// Walks the codes of a block; `emit` gets each one-byte value and each ramp.
-// Returns the number of codes read, which is less than the count when the
-// block ends first.
-template <typename OneByte, typename Ramp>
-uint64_t WalkCodes(std::span<const uint8_t> block, OneByte one_byte, Ramp ramp) {
-  const uint64_t count = Read32(block.data() + 4);
-  const int64_t reset_at = static_cast<int64_t>(count) - kResetBeforeEnd;
-  int16_t cur = static_cast<int16_t>(Read16(block.data() + 8));
-  size_t at = kBlockHeadSize;
-  for (uint64_t i = 0; i < count; ++i) {
-    if (static_cast<int64_t>(i) == reset_at) cur = 0;
-    if (at >= block.size()) return i;
-    const unsigned b0 = block[at++];
-    if (b0 & 1) {
-      cur = OneByteCode(b0 >> 1, cur);
-      if (!one_byte(cur)) return i;
-      continue;
-    }
-    if (at >= block.size()) return i;
-    const unsigned b1 = block[at++];
-    const int16_t target = Wrap16(static_cast<int32_t>((b1 << 8) | (b0 & 0xF0)));
-    if (!ramp(cur, target, WadyRampLengths[(b0 >> 1) & 7])) return i;
-    cur = target;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -101,11 +68,9 @@ bool MeasureWadyBlock(std::span<const uint8_t> block, size_t& samples, std::stri
   if (block.size() < kBlockHeadSize) {
     return Fail(error, "channel block of " + std::to_string(block.size()) + " bytes is shorter than its head");
   }
-  size_t total = 1;
+  size_t total = 0;
   const uint64_t count = Read32(block.data() + 4);
-  const uint64_t read = WalkCodes(
-      block, [&](int16_t) { return ++total, true; },
-      [&](int16_t, int16_t, int length) { return total += length, true; });
+  const uint64_t read = wady_kernels::MeasureBlockCodes(block, total);
   if (read < count) {
     return Fail(error, "block of " + std::to_string(count) + " codes ends after " + std::to_string(read));
   }
@@ -120,32 +85,16 @@ bool DecodeWadyBlocks(std::span<const uint8_t> block, std::span<int16_t> out, si
   }
   if (stride == 0) return Fail(error, "a stride of 0");
   if (out.empty()) return Fail(error, "no room for the first sample");
-  // Sample k goes to out[k * stride]; `capacity` is how many fit.
-  const size_t capacity = (out.size() - 1) / stride + 1;
-  size_t written = 0;
-  out[0] = static_cast<int16_t>(Read16(block.data() + 8));
-  written = 1;
-  bool overflow = false;
-  std::array<int16_t, 256> ramp_values;
-  const uint64_t count = Read32(block.data() + 4);
-  const uint64_t read = WalkCodes(
-      block,
-      [&](int16_t value) {
-        if (written == capacity) return overflow = true, false;
-        out[written++ * stride] = value;
-        return true;
-      },
-      [&](int16_t from, int16_t target, int length) {
-        if (capacity - written < static_cast<size_t>(length)) return overflow = true, false;
-        WadyRampValues(from, target, std::span(ramp_values.data(), length));
-        for (int k = 0; k < length; ++k) out[written++ * stride] = ramp_values[k];
-        return true;
-      });
-  if (overflow) {
+  const bool wide = stride <= 2 && wady_kernels::HasWideKernels();
+  const wady_kernels::BlockWalk walk = wide ? wady_kernels::DecodeBlockWide(block, out, stride)
+                                            : wady_kernels::DecodeBlockPortable(block, out, stride);
+  if (walk.overflow) {
+    const size_t capacity = (out.size() - 1) / stride + 1;
     return Fail(error, "codes give more than the " + std::to_string(capacity) + " samples the output holds");
   }
-  if (read < count) {
-    return Fail(error, "block of " + std::to_string(count) + " codes ends after " + std::to_string(read));
+  const uint64_t count = Read32(block.data() + 4);
+  if (walk.codes_read < count) {
+    return Fail(error, "block of " + std::to_string(count) + " codes ends after " + std::to_string(walk.codes_read));
   }
   return true;
 }
@@ -155,19 +104,33 @@ size_t DecodeWadyBytes(std::span<const uint8_t> in, std::span<int16_t> out, uint
   if (channels != 1 && channels != 2) return 0;
   const size_t ch = static_cast<size_t>(channels);
   frames = std::min({frames, in.size() / ch, out.size() / ch});
-  int16_t* p[2] = {&predictors.left, &predictors.right};
-  const uint8_t* src = in.data();
-  int16_t* dst = out.data();
-  for (size_t f = 0; f < frames; ++f) {
-    for (size_t c = 0; c < ch; ++c) {
-      const unsigned b = *src++;
-      int16_t& value = *p[c];
-      value = (b & 0x80) ? Wrap16(static_cast<int32_t>(b << 9)) : Wrap16(value + WadyDeltaTable[b] * m);
-      *dst++ = silent ? 0 : value;
-    }
+  const size_t samples = frames * ch;
+  size_t done = 0;
+  if (wady_kernels::HasWideKernels()) {
+    done = wady_kernels::DecodeBytesWide(in.data(), out.data(), samples, m, predictors, channels, silent);
   }
+  wady_kernels::DecodeBytesPortable(in.data() + done, out.data() + done, samples - done, m, predictors, channels,
+                                    silent);
   return frames;
 }
+
+namespace {
+
+// Sizes `pcm` to `samples` for decoding over it: what it holds is not
+// cleared (the decoder overwrites it); only growth pays for zeroed room.
+void ResizeForDecoding(std::vector<int16_t>& pcm, size_t samples) {
+  if (pcm.capacity() < samples) pcm.clear();
+  pcm.resize(samples);
+}
+
+// The decoders cannot fail on blocks that measured well; if one did, the
+// half-written `pcm` is emptied rather than returned as a sound.
+bool Discard(std::vector<int16_t>& pcm) {
+  pcm.clear();
+  return false;
+}
+
+}  // namespace
 
 bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& pcm,
                           std::string* error) {
@@ -186,10 +149,8 @@ bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& 
       return Fail(error, "codes give " + std::to_string(samples) + " samples but the PCM length holds " +
                              std::to_string(room));
     }
-    std::vector<int16_t> out(samples);
-    if (!DecodeWadyBlocks(data, out, 1, error)) return false;
-    pcm = std::move(out);
-    return true;
+    ResizeForDecoding(pcm, samples);
+    return DecodeWadyBlocks(data, pcm, 1, error) || Discard(pcm);
   }
   if (data.size() < 4) return Fail(error, "stereo data shorter than its left block length");
   const uint64_t right_at = uint64_t{Read32(data.data())} + 8;
@@ -210,10 +171,13 @@ bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& 
     return Fail(error, "codes give " + std::to_string(needed) + " samples but the PCM length holds " +
                            std::to_string(room));
   }
-  std::vector<int16_t> out(std::min(room, needed + (needed & 1)));
-  if (!DecodeWadyBlocks(left, out, 2, error)) return false;
-  if (!DecodeWadyBlocks(right, std::span(out).subspan(1), 2, error)) return false;
-  pcm = std::move(out);
+  const size_t size = std::min(room, needed + (needed & 1));
+  ResizeForDecoding(pcm, size);
+  if (!DecodeWadyBlocks(left, pcm, 2, error)) return Discard(pcm);
+  if (!DecodeWadyBlocks(right, std::span(pcm).subspan(1), 2, error)) return Discard(pcm);
+  // Places past the shorter channel's end hold silence.
+  for (size_t k = left_samples * 2; k < size; k += 2) pcm[k] = 0;
+  for (size_t k = right_samples * 2 + 1; k < size; k += 2) pcm[k] = 0;
   return true;
 }
 
@@ -234,10 +198,9 @@ bool DecodeWadyByteSound(std::span<const uint8_t> entry, std::vector<int16_t>& p
     return Fail(error, std::to_string(samples) + " samples do not fit the PCM length of " +
                            std::to_string(info.pcm_length) + " bytes");
   }
-  std::vector<int16_t> out(samples);
+  ResizeForDecoding(pcm, samples);
   WadyPredictors predictors;
-  DecodeWadyBytes(data, out, info.multiplier, predictors, info.channels, info.frames, false);
-  pcm = std::move(out);
+  DecodeWadyBytes(data, pcm, info.multiplier, predictors, info.channels, info.frames, false);
   return true;
 }
 
