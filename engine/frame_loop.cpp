@@ -74,9 +74,17 @@ void FrameLoop::StoryPass(uint32_t /*start*/) {
 
 void FrameLoop::EffectAnimationStep() {}
 
+// The rest of the pass is slept away, but input that arrives meanwhile is
+// handled at once (a click at a page end shows the next page without
+// waiting for the pass to end); the pass keeps its length.
 void FrameLoop::PaceTo(uint32_t start, uint32_t length) {
-  const uint32_t elapsed = form_.platform.TickCount() - start;
-  if (elapsed < length) form_.platform.Sleep(length - elapsed);
+  Platform& platform = form_.platform;
+  for (uint32_t elapsed = platform.TickCount() - start; elapsed < length;
+       elapsed = platform.TickCount() - start) {
+    if (!platform.WaitForEvent(length - elapsed)) return;
+    platform.ProcessMessages();
+    if (form_.Closed()) return;
+  }
 }
 
 void FrameLoop::Timer1Timer() {
@@ -87,7 +95,10 @@ void FrameLoop::Timer1Timer() {
   if (gates.ConfigScreenOpen) return;
   if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;
-  if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return;
+  if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) {
+    form_.choices.ClickMapTick();
+    return;
+  }
   const bool voice_playing = form_.sound.IsVoiceOrEffectPlaying();
   if (!voice_playing) st.VoiceWait = false;
   if (st.PauseTimer != 0) {

@@ -37,12 +37,35 @@ void TForm1::ModeScreenMouse(MouseAction action, MouseButton, int, int) {
   if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());
 }
 
-void TForm1::InteractionMouse(MouseAction, MouseButton, int, int) {}
-void TForm1::ChoiceCursorKey(bool) {}
-void TForm1::EndSelection() {}
+// Moves hover the open list or map, presses take the hovered option. A press
+// hovers first: a pointer that jumps without moving (a touch, a scripted
+// click) takes what is under it, as a mouse that moved there would. The
+// selection tree (mode 6) is not here yet.
+void TForm1::InteractionMouse(MouseAction action, MouseButton button, int x, int y) {
+  const int32_t mode = interpreter.state.InteractionMode;
+  if (action == MouseAction::Up || mode == kSelectionTreeMode) return;
+  if (mode == kWindowChoiceList || mode == kFullScreenChoiceList) choices.HoverChoice(x, y);
+  if (mode == kClickMapMode) choices.HoverClickMap(x, y);
+  if (action == MouseAction::Down) choices.TakeChoice(button);
+}
+
+void TForm1::ChoiceCursorKey(bool up) { choices.CursorKey(up); }
+void TForm1::EndSelection() { choices.CloseList(); }
 void TForm1::RedrawQuickButtons() {}
 void TForm1::QuickButtonHover(int, int) {}
 bool TForm1::QuickButtonClick(int, int) { return false; }
+
+void TForm1::ReturnToViewer() { NotYet("returning to the gallery viewer"); }
+void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection screen"); }
+void TForm1::EnterNames() { NotYet("name entry"); }
+void TForm1::OpenSelectionTree() { NotYet("the selection tree"); }
+void TForm1::OpenRecollection() { NotYet("the recollection screen"); }
+void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer " + std::string(argument)).c_str()); }
+void TForm1::OpenMap(std::string_view argument) { NotYet(("the map screen " + std::string(argument)).c_str()); }
+void TForm1::RunRollScript(std::string_view name) { NotYet(("the roll " + std::string(name)).c_str()); }
+void TForm1::RunTextRoll() { NotYet("the text staff roll"); }
+void TForm1::UpdateGlobalData() { NotYet("saving the system data"); }
+void TForm1::ResetSpriteMotion() { frame_effects.SpriteMotion("INIT"); }
 
 void TForm1::QuickButtonKey(int n) { NotYet(("quick button key F" + std::to_string(n)).c_str()); }
 

@@ -116,6 +116,10 @@ std::string StateDumpJson(TForm1& form) {
   json.Int(st.WaitKind);
   json.Key("InteractionMode");
   json.Int(st.InteractionMode);
+  json.Key("ChoiceCount");
+  json.Int(form.choices.ChoiceCount);
+  json.Key("HoverIndex");
+  json.Int(form.choices.HoverIndex);
   json.Key("ScriptRunning");
   json.Bool(st.ScriptRunning);
   json.Key("CurrentScriptName");

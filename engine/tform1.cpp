@@ -35,6 +35,7 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       transitions(platform, surfaces, vars, gates,
                   [this] { return settings.GMode != 0 || interpreter.state.SkipState != 0; }),
       scene(vars, surfaces, archives, definition, transitions, gates, MakeSceneHooks()),
+      frame_effects(scene),
       glyph_source(glyph_service),
       glyphs(glyph_source, settings, layout, vars, interpreter.state),
       message_window(layout, definition, settings, vars, interpreter.state, surfaces, platform, glyphs, *this),
@@ -42,7 +43,8 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       page_view(page_history, vars, scene, message_window, glyphs, surfaces, platform, gates.GameMode, *this),
       screen_mode(*this),
       frame_loop(*this),
-      input(*this) {
+      input(*this),
+      choices(*this) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
@@ -173,6 +175,7 @@ void TForm1::CreateTextSurfaces() {
   LoadPicture(archives, "sys_gaiji", gaiji);
   glyphs.CreateGlyphRenderer(gaiji);
   message_window.CreateMessageWindow(archives);
+  choices.LoadPictures();
 }
 
 void TForm1::ApplyDerivedSettings() {

@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "audio/sound_system.h"
+#include "engine/choices.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
 #include "engine/screen_mode.h"
+#include "graphics/frame_effects.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
 #include "graphics/transitions.h"
@@ -26,6 +28,7 @@
 #include "resources/settings_store.h"
 #include "script/expression.h"
 #include "script/interpreter.h"
+#include "script/play_state.h"
 #include "script/random.h"
 #include "script/variables.h"
 #include "screens/scene_unlocks.h"
@@ -113,6 +116,26 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   bool QuickButtonClick(int x, int y);
   /// The function key Fn (1..12).
   void QuickButtonKey(int n);
+  /// The end of a gallery replay (`exit`, `end` and `vend` with SceneOrigin 1).
+  void ReturnToViewer();
+  /// Ends a recollection scene; `finish` ends the whole queue.
+  void ReturnFromScene(bool finish);
+  /// The name-entry dialog (modal): changes string variables 0 and 1.
+  void EnterNames();
+  void OpenSelectionTree();
+  void OpenRecollection();
+  /// The gallery viewer with the `viewer` command's argument.
+  void OpenViewer(std::string_view argument);
+  /// The map screen with the `map` command's argument.
+  void OpenMap(std::string_view argument);
+  /// The roll script named by the `roll` command.
+  void RunRollScript(std::string_view name);
+  /// The text staff roll (`sroll`).
+  void RunTextRoll();
+  /// Writes the system data (read marks, clear flags, gallery bits).
+  void UpdateGlobalData();
+  /// The sprite-motion state back to its start (`gameinit`).
+  void ResetSpriteMotion();
   /// Whether a frame-effect animation runs.
   bool EffectAnimationActive() const { return false; }
 
@@ -144,6 +167,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SettingsStore settings_store;
   Settings settings;
   Variables vars;
+  PlayState play;
   ScriptRandom random;
   ExpressionContext expressions;
   SoundSystem sound;
@@ -153,6 +177,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SurfaceSet surfaces;
   Transitions transitions;
   Scene scene;
+  FrameEffects frame_effects;
   GlyphService glyph_service;
   GlyphServiceSource glyph_source;
   GlyphRenderer glyphs;
@@ -165,6 +190,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   ScreenMode screen_mode;
   FrameLoop frame_loop;
   InputRouter input;
+  Choices choices;
 
  private:
   // ScriptHost

@@ -33,6 +33,7 @@ struct SurfaceSet {
   Surface WipeSurface;        ///< the rule picture of the wipe transition
   Surface ChoiceSurface;      ///< choices and click maps
   Surface PictureWork;        ///< picture work surface, sized on use
+  Surface PartsSurface;       ///< the free picture of `partsload` and `direct`, sized on use
 
   /// Creates every surface at its size, in the order the engine has always
   /// created them.

@@ -50,4 +50,17 @@ bool WindowToPicture(const PictureArea& area, int window_x, int window_y, int& p
   return inside;
 }
 
+void PictureToWindow(const PictureArea& area, int picture_x, int picture_y, int& window_x, int& window_y) {
+  window_x = area.x;
+  window_y = area.y;
+  if (area.width <= 0 || area.height <= 0) return;
+  // The first window pixel whose scaled-down position is the picture pixel.
+  auto scale = [](int p, int64_t size, int64_t full) {
+    const int64_t clamped = std::clamp<int64_t>(p, 0, full - 1);
+    return static_cast<int>(std::min((clamped * size + full - 1) / full, size - 1));
+  };
+  window_x = area.x + scale(picture_x, area.width, kScreenWidth);
+  window_y = area.y + scale(picture_y, area.height, kScreenHeight);
+}
+
 }  // namespace tallow

@@ -24,4 +24,9 @@ PictureArea FitPicture(int area_x, int area_y, int area_width, int area_height);
 bool WindowToPicture(const PictureArea& area, int window_x, int window_y, int& picture_x,
                      int& picture_y);
 
+/// The window point that WindowToPicture maps back to the picture point
+/// (picture_x, picture_y) (clamped into the picture first); the area's
+/// top-left for a picture of size 0.
+void PictureToWindow(const PictureArea& area, int picture_x, int picture_y, int& window_x, int& window_y);
+
 }  // namespace tallow

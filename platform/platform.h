@@ -75,6 +75,13 @@ class Platform {
   /// Blocks the engine's thread for `ms` milliseconds. Events are not
   /// dispatched meanwhile; they wait for the next ProcessMessages.
   virtual void Sleep(uint32_t ms) = 0;
+  /// Blocks like Sleep, but returns as soon as a window event is waiting
+  /// (nothing is dispatched). Returns true when it returned for an event,
+  /// false when the time ran out. The default sleeps the whole time.
+  virtual bool WaitForEvent(uint32_t ms) {
+    Sleep(ms);
+    return false;
+  }
 
   // --- Events ------------------------------------------------------------
 
@@ -131,6 +138,14 @@ class Platform {
   /// Closes the pop-up menu that is open, if any, without choosing an item.
   virtual void ClosePopupMenu() {}
 
+  // --- Mouse -----------------------------------------------------------------
+
+  /// Moves the mouse pointer to (x, y) in picture coordinates; the engine sees
+  /// it as a mouse move at the next ProcessMessages.
+  virtual void WarpMouse(int /*x*/, int /*y*/) {}
+  /// Sets the mouse cursor: 0 the default one, others the game's numbered cursors.
+  virtual void SetMouseCursor(int /*cursor*/) {}
+
   // --- Dialogs ---------------------------------------------------------------
 
   /// Shows a modal message box (texts UTF-8) and returns the answer.
@@ -147,6 +162,13 @@ class Platform {
 
   /// Whether `path` lies on an optical (CD-ROM class) drive.
   virtual bool IsOpticalDrive(const std::string& path) = 0;
+
+  // --- Desktop -----------------------------------------------------------------
+
+  /// Hands a web or mail address (UTF-8, already checked by the caller) to
+  /// the desktop, which opens it in its own program. Returns false when
+  /// nothing could be started. The default opens nothing.
+  virtual bool OpenAddress(std::string_view /*address*/) { return false; }
 };
 
 }  // namespace tallow

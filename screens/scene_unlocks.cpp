@@ -22,4 +22,8 @@ void SceneUnlocks::ScriptLoaded(std::string_view upper_name) {
   }
 }
 
+void SceneUnlocks::MarkAllPicturesSeen() {
+  for (size_t i = 0; i < gallery_pictures.size(); ++i) CgSeen.Set(static_cast<int>(i));
+}
+
 }  // namespace tallow

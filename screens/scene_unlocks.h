@@ -39,6 +39,8 @@ class SceneUnlocks {
   /// A background is about to be shown: marks it seen when the gallery
   /// lists it. `upper_name` is the upper-cased name.
   void MarkPictureSeen(std::string_view upper_name);
+  /// Marks every picture of the gallery's picture list seen (`cgfull`).
+  void MarkAllPicturesSeen();
   /// A script was found and loaded: marks the recollection entries that
   /// belong to it as seen.
   void ScriptLoaded(std::string_view upper_name);

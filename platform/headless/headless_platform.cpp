@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/png_file.h"
 
@@ -46,6 +47,11 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(co
 }
 
 void HeadlessPlatform::ProcessMessages() {
+  // A warped pointer arrives as a move, as a real window reports it.
+  const std::vector<Point> warps = std::exchange(pending_warps_, {});
+  for (const Point& p : warps) {
+    if (sink_) sink_->PBMouseMove(p.x, p.y);
+  }
   while (next_event_ < config_.input.size() && config_.input[next_event_].ms <= now_) {
     const InputEvent& e = config_.input[next_event_++];
     Dispatch(e);
@@ -155,6 +161,11 @@ MessageAnswer HeadlessPlatform::ShowMessage(std::string_view text, std::string_v
   std::fprintf(stderr, "[message] %.*s: %.*s -> %s\n", static_cast<int>(caption.size()), caption.data(),
                static_cast<int>(text.size()), text.data(), AnswerName(answer));
   return answer;
+}
+
+bool HeadlessPlatform::OpenAddress(std::string_view address) {
+  std::fprintf(stderr, "[open] %.*s\n", static_cast<int>(address.size()), address.data());
+  return true;
 }
 
 }  // namespace tallow

@@ -62,8 +62,14 @@ class HeadlessPlatform final : public Platform {
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
 
+  /// Queues a mouse move to (x, y), delivered at the next ProcessMessages.
+  void WarpMouse(int x, int y) override { pending_warps_.push_back({x, y}); }
+  void SetMouseCursor(int cursor) override { cursor_ = cursor; }
+
   /// A silent device whose play cursors follow the virtual clock.
   SoundDevice* Sound() override { return &sound_; }
+  /// Opens nothing: the address is written to standard error.
+  bool OpenAddress(std::string_view address) override;
 
   /// No optical drives on a headless host: deterministic archive lookup.
   bool IsOpticalDrive(const std::string&) override { return false; }
@@ -82,6 +88,8 @@ class HeadlessPlatform final : public Platform {
   int popup_y() const { return popup_y_; }
   bool popup_open() const { return popup_open_; }
   int popups_shown() const { return popups_shown_; }
+  /// The mouse cursor the engine set last (0 the default one).
+  int cursor() const { return cursor_; }
   /// Screenshots that could not be written (each with its reason).
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -113,6 +121,11 @@ class HeadlessPlatform final : public Platform {
   std::vector<std::string> errors_;
   std::vector<bool> answered_;  ///< answers already taken by a message box
   HeadlessSoundDevice sound_;
+  struct Point {
+    int x, y;
+  };
+  std::vector<Point> pending_warps_;
+  int cursor_ = 0;
 };
 
 }  // namespace tallow

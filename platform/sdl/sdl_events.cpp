@@ -143,6 +143,14 @@ void SdlPlatform::HandleMouseMotion(int x, int y) {
   sink_->PBMouseMove(px, py);
 }
 
+void SdlPlatform::WarpMouse(int x, int y) {
+  if (!window_) return;
+  int wx = 0;
+  int wy = 0;
+  PictureToWindow(CurrentPictureArea(), x, y, wx, wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
 void SdlPlatform::HandleMouseButton(const SDL_Event& event) {
   MouseButton button;
   if (!sink_ || !MouseButtonFromSdl(event.button.button, button)) return;

@@ -6,10 +6,13 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop_open.h"
 #include "platform/drive_kind.h"
 #include "platform/sdl/sdl_startup_trace.h"
 
@@ -58,6 +61,7 @@ bool SdlPlatform::Open(std::string* error) {
   }
   if (!OpenWindow(error)) return false;
   if (trace_startup_) TraceStartup("window created");
+  input_trace_.Start();
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -147,11 +151,19 @@ uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
 
 void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
+bool SdlPlatform::WaitForEvent(uint32_t ms) {
+  const int timeout = static_cast<int>(std::min<uint32_t>(ms, INT32_MAX));
+  return SDL_WaitEventTimeout(nullptr, timeout) == 1;
+}
+
 void SdlPlatform::SetEventSink(WindowEvents* sink) { sink_ = sink; }
 
 void SdlPlatform::ProcessMessages() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PollEvent(&event)) {
+    input_trace_.EventTaken(event);
+    HandleEvent(event);
+  }
   FireTimerWhenDue();
   RenderIfNeeded();
   DispatchClicks();
@@ -170,5 +182,13 @@ void SdlPlatform::ReadWindow(Surface& out) {
 }
 
 bool SdlPlatform::IsOpticalDrive(const std::string& path) { return PathIsOnOpticalDrive(path); }
+
+bool SdlPlatform::OpenAddress(std::string_view address) {
+  ReapFinishedOpeners(openers_);
+  const pid_t pid = LaunchDesktopOpen(address);
+  if (pid < 0) return false;
+  openers_.push_back(pid);
+  return true;
+}
 
 }  // namespace tallow

@@ -2,6 +2,8 @@
 // bar above the 800 x 600 picture, drawn with SDL's software renderer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input_trace.h"
 #include "platform/sdl/sdl_menu_font.h"
 #include "platform/window_picture.h"
 
@@ -46,6 +49,7 @@ class SdlPlatform final : public Platform {
 
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
+  bool WaitForEvent(uint32_t ms) override;
 
   void SetEventSink(WindowEvents* sink) override;
   void ProcessMessages() override;
@@ -71,8 +75,12 @@ class SdlPlatform final : public Platform {
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                             MessageKind kind) override;
 
+  /// Moves the pointer onto the picture point, past the menu bar and letterbox.
+  void WarpMouse(int x, int y) override;
+
   /// The SDL sound device; the engine opens it.
   SoundDevice* Sound() override { return &sound_; }
+  bool OpenAddress(std::string_view address) override;
 
   bool IsOpticalDrive(const std::string& path) override;
 
@@ -138,6 +146,7 @@ class SdlPlatform final : public Platform {
 
   WindowEvents* sink_ = nullptr;
   SdlSoundDevice sound_;
+  std::vector<pid_t> openers_;  ///< desktop openers started by OpenAddress, not yet reaped
   WindowPicture picture_;
 
   std::vector<MenuItem> menu_bar_;
@@ -173,6 +182,7 @@ class SdlPlatform final : public Platform {
   // The message box on show in the game's window, if any.
   MessageBoxState* message_box_ = nullptr;
   bool trace_startup_ = false;
+  InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };
 
 }  // namespace tallow

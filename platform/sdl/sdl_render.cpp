@@ -81,6 +81,8 @@ void SdlPlatform::RenderIfNeeded() {
   } else if (!unpresented_.Empty() && !PresentPicturePart(unpresented_)) {
     Present(ImGui::GetDrawData());
   }
+  // Whichever way it went, the changed picture pixels have now been shown.
+  if (!unpresented_.Empty()) input_trace_.PictureShown();
   unpresented_ = Rect{};
   in_render_ = false;
 }

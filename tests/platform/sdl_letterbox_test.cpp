@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace tallow {
@@ -74,6 +75,31 @@ TEST(LetterboxTest, ShrunkPictureReachesEveryEdge) {
   EXPECT_FALSE(WindowToPicture(PictureArea{}, 0, 0, px, py));
   EXPECT_EQ(px, 0);
   EXPECT_EQ(py, 0);
+}
+
+// Warping the pointer: a picture point goes to a window point that maps
+// back to it (to the pixel beside it when the picture is drawn smaller).
+TEST(LetterboxTest, PicturePointsGoBackToTheWindowPointsThatMapToThem) {
+  struct Case {
+    PictureArea area;
+    int slack;
+  };
+  const Case cases[] = {
+      {{0, 20, 800, 600}, 0}, {{100, 20, 1600, 1200}, 0}, {{240, 0, 1440, 1080}, 0}, {{0, 0, 400, 300}, 1},
+  };
+  const int points[][2] = {{0, 0}, {1, 1}, {493, 331}, {799, 599}, {-5, 900}};
+  for (const Case& c : cases) {
+    for (const auto& p : points) {
+      int wx = 0;
+      int wy = 0;
+      PictureToWindow(c.area, p[0], p[1], wx, wy);
+      int px = -1;
+      int py = -1;
+      EXPECT_TRUE(WindowToPicture(c.area, wx, wy, px, py)) << c.area.width << ": " << p[0] << "," << p[1];
+      EXPECT_NEAR(px, std::clamp(p[0], 0, 799), c.slack) << c.area.width << ": " << p[0];
+      EXPECT_NEAR(py, std::clamp(p[1], 0, 599), c.slack) << c.area.width << ": " << p[1];
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The effect entry points. Until the effects themselves are written, each
+// leaves one line on standard error so that a game's author sees which
+// effect a script asked for.
+#include "graphics/frame_effects.h"
+
+#include <cstdio>
+
+#include "graphics/scene.h"
+#include "resources/name_case.h"
+
+namespace tallow {
+namespace {
+
+void NotAvailable(const char* what) { std::fprintf(stderr, "[debug] tallow: %s is not available yet\n", what); }
+
+}  // namespace
+
+void FrameEffects::PlayMovie(std::string_view, bool doubled) {
+  NotAvailable(doubled ? "the doubled movie player (animq)" : "the movie player (anim)");
+}
+
+void FrameEffects::ScrollPicture(std::string_view) { NotAvailable("the picture scroll (scroll)"); }
+
+void FrameEffects::SpriteMotion(std::string_view argument) {
+  if (NamesEqualIgnoreCase(argument, "INIT")) {
+    scene_.ResetSpritePositions();
+    return;
+  }
+  NotAvailable("the sprite glide (sprmv)");
+}
+
+void FrameEffects::EffectSequence(std::string_view) { NotAvailable("the effect sequence (effect)"); }
+
+void FrameEffects::FrameBackground(std::string_view) { NotAvailable("the frame background (bg_anim)"); }
+
+void FrameEffects::ComicSymbol(std::string_view) { NotAvailable("the comic symbol (manpu)"); }
+
+void FrameEffects::OverlayAnimation(std::string_view) { NotAvailable("the overlay animation (efxanim)"); }
+
+void FrameEffects::ObjectCommand(std::string_view) { NotAvailable("the object layer (obj_)"); }
+
+}  // namespace tallow
