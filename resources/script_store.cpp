@@ -1,6 +1,7 @@
 #include "resources/script_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -34,6 +35,37 @@ void StoreScriptName(std::string_view name, std::array<char, 30>& slot) {
   std::memcpy(slot.data(), name.data(), length);
 }
 
+// How many bytes of a label name its hash covers: every real label, while a
+// long line full of ":" bytes still costs a bounded time per ":". Longer
+// names that share them are told apart by the full comparison.
+constexpr size_t kLabelHashBytes = 256;
+
+// FNV-1a over the first bytes of `name` as UpperCaseName spells them: a-z
+// upper-cased, a two-byte character taken as it is. Names that
+// NamesEqualIgnoreCase finds equal get the same hash.
+uint32_t LabelHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  size_t i = 0;
+  while (i < name.size() && i < kLabelHashBytes) {
+    auto byte = static_cast<unsigned char>(name[i]);
+    if (IsSjisLeadByte(byte)) {
+      hash = (hash ^ byte) * 16777619u;
+      if (++i < name.size()) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+      ++i;
+      continue;
+    }
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - ('a' - 'A'));
+    hash = (hash ^ byte) * 16777619u;
+    ++i;
+  }
+  return hash;
+}
+
+// The home slot of a label key in a table of mask + 1 slots.
+size_t LabelSlot(uint32_t length, uint32_t hash, size_t mask) {
+  return (hash ^ (length * 0x9E3779B9u)) & mask;
+}
+
 }  // namespace
 
 ScriptStore::ScriptStore()
@@ -60,6 +92,7 @@ bool ScriptStore::Load(const ArchiveSet& archives, std::string_view name, int mo
     story_size = size;
     ReadPos = 0;
     NeedLine = true;
+    labels_indexed_ = false;
     StoreScriptName(name, LoadedScriptName);
   } else {
     std::swap(definition_, incoming_);
@@ -80,6 +113,60 @@ std::string_view ScriptStore::NextDefinitionLine(int32_t& position) const {
   const size_t length = nul ? static_cast<const char*>(nul) - begin : remaining;
   position += static_cast<int32_t>(std::min(length + 1, remaining));
   return {begin, length};
+}
+
+// One pass over the buffer: each line's end is found once, however many
+// ":" bytes the line holds.
+void ScriptStore::IndexLabels() const {
+  colons_.clear();
+  const char* bytes = reinterpret_cast<const char*>(story_.data());
+  const size_t size = static_cast<size_t>(std::max(story_size, 0));
+  size_t line_end = 0;
+  for (const char* colon = static_cast<const char*>(std::memchr(bytes, ':', size)); colon;) {
+    const size_t pos = static_cast<size_t>(colon - bytes);
+    if (pos >= line_end) {
+      const void* nul = std::memchr(colon, 0, size - pos);
+      line_end = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : size;
+    }
+    const std::string_view rest(colon + 1, line_end - pos - 1);
+    colons_.push_back({static_cast<uint32_t>(rest.size()), LabelHash(rest), static_cast<int32_t>(pos)});
+    colon = pos + 1 < size ? static_cast<const char*>(std::memchr(colon + 1, ':', size - pos - 1)) : nullptr;
+  }
+  size_t slots = 16;
+  while (slots < colons_.size() * 2) slots *= 2;
+  labels_.assign(slots, LabelEntry{});
+  const size_t mask = slots - 1;
+  // Only the first ":" of each name is kept: a jump never reaches the others.
+  for (const LabelEntry& entry : colons_) {
+    const std::string_view rest(bytes + entry.colon + 1, entry.length);
+    size_t slot = LabelSlot(entry.length, entry.hash, mask);
+    bool seen = false;
+    for (; labels_[slot].colon >= 0 && !seen; slot = (slot + 1) & mask) {
+      const LabelEntry& other = labels_[slot];
+      seen = other.length == entry.length && other.hash == entry.hash &&
+             NamesEqualIgnoreCase(std::string_view(bytes + other.colon + 1, other.length), rest);
+    }
+    if (!seen) labels_[slot] = entry;
+  }
+  labels_indexed_ = true;
+  labels_size_ = story_size;
+}
+
+int32_t ScriptStore::FindLabel(std::string_view name) const {
+  if (!labels_indexed_ || labels_size_ != story_size) IndexLabels();
+  if (name.size() >= static_cast<size_t>(kScriptBufferSize)) return -1;
+  const auto length = static_cast<uint32_t>(name.size());
+  const uint32_t hash = LabelHash(name);
+  const size_t mask = labels_.size() - 1;
+  const char* bytes = reinterpret_cast<const char*>(story_.data());
+  for (size_t slot = LabelSlot(length, hash, mask); labels_[slot].colon >= 0; slot = (slot + 1) & mask) {
+    const LabelEntry& entry = labels_[slot];
+    if (entry.length != length || entry.hash != hash) continue;
+    if (NamesEqualIgnoreCase(std::string_view(bytes + entry.colon + 1, length), name)) {
+      return entry.colon + 1 + static_cast<int32_t>(length) + 1;
+    }
+  }
+  return -1;
 }
 
 std::span<const uint8_t> ScriptStore::story() const { return std::span(story_).first(story_size); }

@@ -35,6 +35,13 @@ class ScriptStore {
   /// empty line and sets `position` to definition_size.
   std::string_view NextDefinitionLine(int32_t& position) const;
 
+  /// The offset of the line after the first ":" in the story buffer whose rest of line (up to its NUL
+  /// or the loaded end) equals `name` without regard to ASCII case (two-byte characters must match
+  /// byte for byte); -1 when there is none. Every ":" byte counts, not only one that starts a line.
+  /// The first call after a story load indexes the buffer's ":" bytes once; later calls look the name
+  /// up in that index.
+  int32_t FindLabel(std::string_view name) const;
+
   std::span<const uint8_t> story() const;       ///< the loaded story bytes (story_size of them)
   std::span<const uint8_t> definition() const;  ///< the loaded definition bytes
 
@@ -48,6 +55,21 @@ class ScriptStore {
  private:
   std::vector<uint8_t> story_, definition_;
   std::vector<uint8_t> incoming_;  ///< a load lands here first, so a failed read changes nothing
+
+  /// One ":" of the story buffer, keyed by its rest of line: the length and a hash of the first
+  /// bytes, upper-cased. `colon` -1 marks an empty slot.
+  struct LabelEntry {
+    uint32_t length = 0;
+    uint32_t hash = 0;
+    int32_t colon = -1;
+  };
+  void IndexLabels() const;
+  /// Open addressing with linear probing, a power of two at least twice the ":" count; only the
+  /// first ":" of each name (in buffer order) is entered.
+  mutable std::vector<LabelEntry> labels_;
+  mutable std::vector<LabelEntry> colons_;  ///< the ":" bytes in buffer order, while indexing
+  mutable bool labels_indexed_ = false;
+  mutable int32_t labels_size_ = 0;  ///< story_size when the index was built
 };
 
 }  // namespace tallow

@@ -2,6 +2,7 @@
 #include "script/expression.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace {
 constexpr std::string_view kBadExpression = "無効数式";
 constexpr std::string_view kBadAssignment = "代入エラー";
 constexpr size_t kConditionMaxBytes = 400;
+// Assignment texts up to this long are normalised without an allocation: a
+// script line's 2,047 bytes and its NUL.
+constexpr size_t kShortTextBytes = 2048;
 
 enum class Op : uint8_t { Add, Sub, Mul, Div, Rem, And, Or, Xor };
 
@@ -33,6 +37,16 @@ struct Operand {
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The letters that name a variable (R, the random value, is read apart).
+bool IsVariableLetter(char c) {
+  switch (c) {
+    case 'F': case 'E': case 'T': case 'V': case 'S': case 'G': case 'P':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Text in the engine ends at its first NUL, wherever the caller cut the view.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -137,7 +151,7 @@ std::optional<Operand> ReadReference(std::string_view text, size_t pos, const Va
                                      ScriptRandom& random) {
   const char letter = text[pos];
   if (letter == 'R') return ReadRandom(text, pos, random);
-  if (std::string_view("FETVSGP").find(letter) == std::string_view::npos) return std::nullopt;
+  if (!IsVariableLetter(letter)) return std::nullopt;
   const size_t width = IndexWidth(letter);
   const std::optional<int> index = ReadIndex(text, pos + 1, width);
   if (!index) return Operand{0, 0, Status::Abandon};
@@ -160,8 +174,8 @@ std::optional<Operand> ReadReference(std::string_view text, size_t pos, const Va
   return operand;
 }
 
+// `text` holds no NUL: the callers have cut it at the first one.
 Evaluation Evaluate(std::string_view text, const Variables& vars, ScriptRandom& random) {
-  text = UpToNul(text);
   int32_t accumulator = 0;
   uint32_t operand = 0;
   Op op = Op::Add;
@@ -201,25 +215,42 @@ Evaluation Evaluate(std::string_view text, const Variables& vars, ScriptRandom& 
 // Upper-cases a..z and drops blanks, walking whole Shift-JIS characters so
 // that a trail byte is never changed or taken for the start of another
 // character. With `drop_all_blanks` tabs and full-width spaces go too. Stops
-// before the character that would pass `max_bytes`.
-std::string UpperCaseWithoutBlanks(std::string_view text, bool drop_all_blanks, size_t max_bytes) {
-  std::string out;
-  out.reserve(std::min(text.size(), max_bytes));
+// before the character that would pass `max_bytes`. Writes to `out`, which
+// has room for min(text.size(), max_bytes) bytes, and returns the bytes written.
+size_t UpperCaseWithoutBlanks(std::string_view text, bool drop_all_blanks, size_t max_bytes, char* out) {
+  size_t written = 0;
   size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<uint8_t>(text[i]);
-    const size_t width = IsSjisLeadByte(b) && i + 1 < text.size() ? 2 : 1;
-    std::string_view ch = text.substr(i, width);
-    i += width;
-    if (ch == " " || (drop_all_blanks && (ch == "\t" || ch == "\x81\x40"))) continue;
-    if (out.size() + width > max_bytes) break;
-    if (width == 1 && b >= 'a' && b <= 'z') {
-      out.push_back(static_cast<char>(b - 'a' + 'A'));
-    } else {
-      out.append(ch);
+    if (IsSjisLeadByte(b) && i + 1 < text.size()) {
+      const auto trail = static_cast<uint8_t>(text[i + 1]);
+      i += 2;
+      if (drop_all_blanks && b == 0x81 && trail == 0x40) continue;  // full-width space
+      if (written + 2 > max_bytes) break;
+      out[written++] = static_cast<char>(b);
+      out[written++] = static_cast<char>(trail);
+      continue;
     }
+    ++i;
+    if (b == ' ' || (drop_all_blanks && b == '\t')) continue;
+    if (written + 1 > max_bytes) break;
+    out[written++] = static_cast<char>(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b);
   }
-  return out;
+  return written;
+}
+
+// Whether UpperCaseWithoutBlanks could change `text`: a lower-case letter, a
+// blank or tab, or a byte of a two-byte character (a full-width space).
+// Every line of an assignment passes here: the test is written without
+// branches so that the compiler can take many bytes at a time.
+bool NeedsNormalising(std::string_view text) {
+  unsigned found = 0;
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    found |= static_cast<unsigned>(static_cast<uint8_t>(b - 'a') < 26) | static_cast<unsigned>(b == ' ') |
+             static_cast<unsigned>(b == '\t') | static_cast<unsigned>(b >> 7);
+  }
+  return found != 0;
 }
 
 // Stores a value that has passed the checks of the statement; reports and
@@ -262,7 +293,7 @@ void Store(char letter, int index, int32_t value, ExpressionContext& ctx) {
 void RunStatement(std::string_view statement, ExpressionContext& ctx) {
   if (statement.empty() || statement[0] == ';') return;
   const char letter = statement[0];
-  if (std::string_view("FETVSGP").find(letter) == std::string_view::npos) return Report(ctx, kBadAssignment);
+  if (!IsVariableLetter(letter)) return Report(ctx, kBadAssignment);
   const size_t width = IndexWidth(letter);
   const std::optional<int> index = ReadIndex(statement, 1, width);
   if (!index) return Report(ctx, kBadAssignment);
@@ -312,14 +343,26 @@ bool Compare(char op, bool or_equal, int32_t left, int32_t right) {
 }  // namespace
 
 int32_t EvaluateExpression(std::string_view text, ExpressionContext& ctx) {
-  const Evaluation result = Evaluate(text, ctx.vars, ctx.random);
+  const Evaluation result = Evaluate(UpToNul(text), ctx.vars, ctx.random);
   if (result.status != Status::Ok) Report(ctx, kBadExpression);
   return result.value;
 }
 
 void ExecuteAssignment(std::string_view text, ExpressionContext& ctx) {
-  const std::string normalised = UpperCaseWithoutBlanks(UpToNul(text), true, std::string::npos);
-  std::string_view rest = normalised;
+  text = UpToNul(text);
+  // Script lines are mostly written in capitals without blanks already; the
+  // others are normalised on the stack unless they are longer than a line.
+  std::array<char, kShortTextBytes> local;
+  std::string long_text;
+  std::string_view rest = text;
+  if (NeedsNormalising(text)) {
+    char* out = local.data();
+    if (text.size() > local.size()) {
+      long_text.resize(text.size());
+      out = long_text.data();
+    }
+    rest = std::string_view(out, UpperCaseWithoutBlanks(text, true, text.size(), out));
+  }
   while (true) {
     RunStatement(rest, ctx);
     const size_t separator = rest.find(';');
@@ -332,8 +375,8 @@ bool EvaluateCondition(std::string_view text, ExpressionContext& ctx) {
   text = UpToNul(text);
   if (!text.empty() && text[0] == '(') text.remove_prefix(1);
   text = text.substr(0, text.find(')'));
-  const std::string copy = UpperCaseWithoutBlanks(text, false, kConditionMaxBytes);
-  const std::string_view clauses = copy;
+  std::array<char, kConditionMaxBytes> copy;
+  const std::string_view clauses(copy.data(), UpperCaseWithoutBlanks(text, false, copy.size(), copy.data()));
 
   // Each side reports a bad expression; a bad variable index abandons the
   // whole condition.

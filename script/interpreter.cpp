@@ -89,16 +89,11 @@ int32_t Interpreter::FindLineStartingWith(int32_t position, char first) const {
 }
 
 bool Interpreter::GoToLabel(std::string_view name) {
-  const auto bytes = scripts_.story();
-  for (size_t pos = 0; pos < bytes.size(); ++pos) {
-    if (bytes[pos] != ':') continue;
-    const std::string_view rest = LineAt(bytes, pos + 1);
-    if (!NamesEqualIgnoreCase(rest, name)) continue;
-    scripts_.ReadPos = static_cast<int32_t>(pos + 1 + rest.size() + 1);
-    scripts_.NeedLine = true;
-    return true;
-  }
-  return false;
+  const int32_t after = scripts_.FindLabel(name);
+  if (after < 0) return false;
+  scripts_.ReadPos = after;
+  scripts_.NeedLine = true;
+  return true;
 }
 
 void Interpreter::SetCurrentScriptName(std::string_view name) {
@@ -161,15 +156,30 @@ void Interpreter::RunScriptStep() {
 }
 
 // Copies the next line into LineBuffer; a line too long for it is cut at a
-// character boundary, with a warning.
+// character boundary, with a warning, and a lead byte left alone at its end
+// is dropped. Every line passes here: a line that fits and cannot end in half
+// a character (its last byte is no lead byte) is copied as it is, and only
+// the bytes the previous line left behind the new NUL are cleared.
 void Interpreter::FetchLine() {
   const auto bytes = scripts_.story();
   const std::string_view line = LineAt(bytes, static_cast<size_t>(scripts_.ReadPos));
   scripts_.ReadPos += static_cast<int32_t>(line.size() + 1);
-  CopyText(state.LineBuffer, line);
   if (line.size() > kLineBufferSize - 1) {
+    CopyText(state.LineBuffer, line);
     host_.Warn("script line longer than " + std::to_string(kLineBufferSize - 1) + " bytes; the rest is dropped");
+    return;
   }
+  if (!line.empty() && IsSjisLeadByte(static_cast<uint8_t>(line.back()))) {
+    CopyText(state.LineBuffer, line);
+    return;
+  }
+  char* buffer = state.LineBuffer.data();
+  const size_t previous = strnlen(buffer, state.LineBuffer.size());
+  std::memcpy(buffer, line.data(), line.size());
+  if (previous > line.size()) {
+    std::memset(buffer + line.size(), 0, previous - line.size());
+  }
+  buffer[line.size()] = '\0';
 }
 
 Interpreter::Flow Interpreter::Dispatch() {
@@ -187,14 +197,14 @@ Interpreter::Flow Interpreter::Dispatch() {
 Interpreter::Flow Interpreter::DispatchOnce(bool& again) {
   state.LineBuffer.back() = '\0';  // whatever a command wrote, the line ends in the buffer
   char* line = state.LineBuffer.data();
-  const std::string_view text(line);
-  if (text.empty()) {
+  if (line[0] == '\0') {
     host_.NextRow(false);
     return Flow::Continue;
   }
-  switch (text[0]) {
+  switch (line[0]) {
     case '!':
-      ExecuteAssignment(text.substr(1), expressions_);
+      // The assignment reads up to the line's NUL itself.
+      ExecuteAssignment(std::string_view(line + 1, state.LineBuffer.size() - 1), expressions_);
       return Flow::Continue;
     case ':':
     case ';':
@@ -216,7 +226,7 @@ Interpreter::Flow Interpreter::DispatchOnce(bool& again) {
       return NameLine();
     case '*':
     case '@': {
-      const int opcode = LookupCommand(text.substr(1));
+      const int opcode = LookupCommand(std::string_view(line + 1));
       if (opcode < 0) return Flow::Continue;
       const int result = host_.ExecuteCommand(opcode, std::span<char>(state.LineBuffer));
       if (result == 1) return Flow::Yield;
