@@ -479,6 +479,68 @@ def postman():
 # ---------------------------------------------------------------- system pictures
 
 
+def side_by_side(colour, mask):
+    """Colour picture left of its mask picture, as the log viewer keeps them."""
+    out = Image(colour.width * 2, colour.height)
+    out.rows = [bytearray(c) + bytearray(m) for c, m in zip(colour.rows, mask.rows)]
+    return out
+
+
+def log_bar_pictures():
+    """The log viewer's scroll bar: its track, thumb and the two buttons."""
+    def piece(w, h, fill, edge, radius, arrow=0):
+        colour, mask = Image(w, h), Image(w, h)
+        for y in range(h):
+            for x in range(w):
+                outer = rounded_rect_coverage(x + 0.5, y + 0.5, 1, 1, w - 1, h - 1, radius)
+                inner = rounded_rect_coverage(x + 0.5, y + 0.5, 3, 3, w - 3, h - 3, max(1, radius - 2))
+                c = mix(fill, edge, outer - inner)
+                if arrow:
+                    # A triangle pointing up (1) or down (-1).
+                    ty = (y - h / 2) * arrow
+                    if abs(x + 0.5 - w / 2) < (ty + 6) * 0.8 and -6 < ty < 5:
+                        c = edge
+                colour.put(x, y, c)
+                mask.put(x, y, ((200 * inner + 250 * (outer - inner)),) * 3)
+        return side_by_side(colour, mask)
+    dark, light = (22, 34, 64), (200, 212, 234)
+    warm, warm_edge = (176, 104, 56), (255, 232, 184)
+    return {
+        "sys_bl_bar": piece(32, 420, (12, 20, 40), (90, 104, 140), 12),
+        "sys_bl_cur": piece(32, 48, (70, 96, 150), light, 10),
+        "sys_bl_up1": piece(32, 30, dark, light, 8, 1),
+        "sys_bl_up2": piece(32, 30, warm, warm_edge, 8, 1),
+        "sys_bl_down1": piece(32, 30, dark, light, 8, -1),
+        "sys_bl_down2": piece(32, 30, warm, warm_edge, 8, -1),
+    }
+
+
+def voice_icon(lit):
+    """The log viewer's replay mark: a small speaker, colour over mask."""
+    colour, mask = Image(24, 24), Image(24, 24)
+    ink = (255, 226, 150) if lit else (200, 212, 234)
+    for y in range(24):
+        for x in range(24):
+            px, py = x + 0.5, y + 0.5
+            body = 4 <= px < 9 and 9 <= py < 15
+            cone = 9 <= px < 14 and abs(py - 12) < (px - 9) * 0.9 + 3
+            d = math.hypot(px - 12, py - 12)
+            wave = 15 <= px and (abs(d - 6) < 0.9 or abs(d - 9.5) < 0.9) and abs(py - 12) < 6
+            if body or cone or wave:
+                colour.put(x, y, ink)
+                mask.put(x, y, (255, 255, 255))
+    return stacked(colour, mask)
+
+
+def room_highlight():
+    """The room with a warm glow: the click map's highlighted spots come from it."""
+    img = room_scene()
+    for y in range(img.height):
+        for x in range(img.width):
+            img.put(x, y, mix(img.get(x, y), (255, 236, 190), 0.3))
+    return img
+
+
 def message_window():
     """sys_tw (colour over opacity) and sys_tw1 (which bytes follow the tint)."""
     w, h = 800, 160
@@ -735,6 +797,13 @@ def main():
     framed(160, 32, (18, 30, 62), (214, 226, 246), 215, 10).save_png(os.path.join(PICTURES, "sys_np.png"))
     framed(480, 48, (26, 38, 70), (200, 212, 234), 205, 14).save_png(os.path.join(PICTURES, "sys_sw.png"))
     framed(480, 48, (176, 104, 56), (255, 232, 184), 225, 14).save_png(os.path.join(PICTURES, "sys_sw2.png"))
+    framed(640, 48, (26, 38, 70), (200, 212, 234), 205, 14).save_png(os.path.join(PICTURES, "sys_sww.png"))
+    framed(640, 48, (176, 104, 56), (255, 232, 184), 225, 14).save_png(os.path.join(PICTURES, "sys_sww2.png"))
+    for name, picture in log_bar_pictures().items():
+        picture.save_png(os.path.join(PICTURES, name + ".png"))
+    voice_icon(False).save_png(os.path.join(PICTURES, "sys_bl_vr1.png"))
+    voice_icon(True).save_png(os.path.join(PICTURES, "sys_bl_vr2.png"))
+    room_highlight().save_png(os.path.join(PICTURES, "p_heya.png"))
     click_wait_icon().save_png(os.path.join(PICTURES, "sys_clickw.png"))
     gaiji().save_png(os.path.join(PICTURES, "sys_gaiji.png"))
 
