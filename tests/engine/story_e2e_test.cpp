@@ -60,6 +60,39 @@ TEST(StoryEndToEnd, AutoModeTurnsThePagesByItself) {
   EXPECT_EQ(run.form->vars.V[1], 1);
 }
 
+// Auto mode turns a page when its countdown has run out, but not while the
+// page's voice still plays.
+TEST(StoryEndToEnd, AutoModeHoldsThePageWhileItsVoicePlays) {
+  struct Turn {
+    uint32_t at = 0;             // virtual ms when the page turned
+    bool voice_playing = false;  // at that moment
+  };
+  auto play = [](bool with_voice) {
+    StoryRun run("!S028=1\n*cv T0001\nあ\n\\\n!V001=1\n");
+    if (with_voice) run.SetVoices({"T0001"});
+    HeadlessConfig config;
+    std::string error;
+    EXPECT_TRUE(ParseInputScript("100 key Space\n", config.input, error)) << error;
+    run.FirstPass(std::move(config));
+    Turn turn;
+    while (run.platform->TickCount() < 10000 && run.form->vars.V[1] == 0) {
+      run.platform->ProcessMessages();
+      run.form->AppIdle();
+      turn = {run.platform->TickCount(), run.form->sound.IsVoiceOrEffectPlaying()};
+    }
+    EXPECT_EQ(run.form->vars.V[1], 1) << "the page turned by itself";
+    return turn;
+  };
+  testing::internal::CaptureStderr();
+  const Turn silent = play(false);
+  const Turn voiced = play(true);
+  testing::internal::GetCapturedStderr();
+  constexpr uint32_t kVoiceMs = 1122;  // the demo voice T0001
+  EXPECT_LT(silent.at, kVoiceMs) << "a one-character page turns sooner than the voice lasts";
+  EXPECT_GE(voiced.at, kVoiceMs) << "the voice held the page";
+  EXPECT_FALSE(voiced.voice_playing);
+}
+
 TEST(StoryEndToEnd, TheWheelOpensTheLogOnTheLastLines) {
   StoryRun run(kStory);
   run.SetSetting("WHEEL_MODE", 1);

@@ -1,0 +1,169 @@
+// The demo game played from its title to its end on the headless platform
+// with scripted input: both routes of its choice (by mouse and by keyboard),
+// its click map, skipping, the log and the page view, and auto mode holding a
+// page while a voice plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/tform1.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/text_codec.h"
+#include "resources/script_mask.h"
+#include "resources/settings_store.h"
+#include "tests/engine/story_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace tallow {
+namespace {
+
+using test_support::TempFolder;
+
+/// One run of the demo game in a fresh settings folder.
+struct DemoRun {
+  TempFolder folder;
+  EngineOptions options;
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<TForm1> form;
+
+  DemoRun() {
+    options.game_dir = std::string(TALLOW_BINARY_DIR) + "/demo-game";
+    options.config_dir = folder.Sub("config");
+    options.script_key = std::string(kDefaultScriptKey);
+    options.headless = true;
+  }
+
+  void SetSetting(const std::string& name, int32_t value) {
+    SettingsStore store(options.config_dir + "/registry.ini");
+    store.OpenSettings("Software\\Tallow", "LighthouseLetter");
+    ASSERT_TRUE(store.WriteSettingInt(name, value));
+  }
+
+  /// Plays for `run_for` ms of virtual time with the scripted input.
+  void Play(uint32_t run_for, const std::string& input) {
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(input, config.input, error)) << error;
+    config.run_for = run_for;
+    options.run_for = run_for;
+    platform = std::make_unique<HeadlessPlatform>(std::move(config));
+    form = std::make_unique<TForm1>(*platform, options);
+    testing::internal::CaptureStderr();
+    RunLoop(*form, *platform, options);
+    testing::internal::GetCapturedStderr();
+  }
+
+  std::vector<std::string> Backlog() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < form->backlog.count; ++i) lines.push_back(SjisToUtf8(form->backlog.Line(i)));
+    return lines;
+  }
+  bool Logged(const std::string& line) const {
+    const auto lines = Backlog();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::string Script() const { return form->scripts.LoadedScriptName.data(); }
+  bool AtTheEnd() const {
+    return Script() == "ending" && form->scripts.ReadPos >= form->scripts.story_size &&
+           form->interpreter.state.CallDepth == 0;
+  }
+};
+
+/// A click at (x, y) every 700 ms from `from` ms up to `to` ms.
+std::string ClicksAt(int x, int y, uint32_t from, uint32_t to) {
+  std::string input;
+  for (uint32_t t = from; t <= to; t += 700) {
+    input += std::to_string(t) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  }
+  return input;
+}
+
+// The choice list has two options in bands 124-180 and 180-236 (SELECT_Y_POS
+// 180, pitch 56, centred, 480 wide); the room's click map has the window at
+// (80, 86)-(340, 346) and the letter at (556, 362)-(654, 402).
+constexpr const char* kPreChoiceLine = "「行ってみようか。それとも、ここから見る？」";
+constexpr const char* kLastLine = "                       ―― 終 ――";
+
+TEST(DemoGame, ClickingThroughTheWindowRouteAndItsClickMapReachesTheEnd) {
+  DemoRun demo;
+  // (200, 200) is the second option of the choice and the window of the map.
+  demo.Play(90000, ClicksAt(200, 200, 700, 88000));
+  EXPECT_TRUE(demo.AtTheEnd()) << demo.Script();
+  EXPECT_TRUE(demo.Logged("僕たちは窓辺に椅子をふたつ並べた。")) << "the second option's script ran";
+  EXPECT_TRUE(demo.Logged("窓の外で、海が少しずつ群青に沈んでいく。")) << "the window's case of the click map";
+  EXPECT_FALSE(demo.Logged("机の上の封筒には、十年前の消印がにじんでいた。")) << "only one case runs";
+  EXPECT_TRUE(demo.Logged("便箋を裏返すと、鉛筆で小さく書き足してあった。")) << "the script goes on after the map";
+  EXPECT_FALSE(demo.Logged("灯台の下では、保存会の人たちが手を振っていた。")) << "F010 is clear on this route";
+  EXPECT_EQ(demo.Backlog().back(), kLastLine);
+}
+
+TEST(DemoGame, TheFirstOptionLeadsToTheCape) {
+  DemoRun demo;
+  demo.Play(90000, ClicksAt(400, 150, 700, 88000));
+  EXPECT_TRUE(demo.AtTheEnd()) << demo.Script();
+  EXPECT_TRUE(demo.Logged("夕日が海に沈みかけていた。"));
+  EXPECT_TRUE(demo.Logged("灯台の下では、保存会の人たちが手を振っていた。")) << "the ending's branch on F010";
+  EXPECT_FALSE(demo.Logged("僕たちは窓辺に椅子をふたつ並べた。"));
+}
+
+TEST(DemoGame, TheChoiceIsTakenByKeyboard) {
+  DemoRun demo;
+  // Clicks at (400, 300) turn the pages but miss both options; then Down
+  // puts the pointer on the last option and Enter clicks there.
+  demo.Play(34000, ClicksAt(400, 300, 700, 28000) + "30000 key Down\n31000 char Return\n");
+  EXPECT_EQ(demo.form->interpreter.state.InteractionMode, 0);
+  EXPECT_EQ(demo.Script(), "mado");
+  EXPECT_TRUE(demo.Logged(kPreChoiceLine));
+}
+
+TEST(DemoGame, SkippingRunsToTheChoiceWhenUnreadTextMaySkip) {
+  DemoRun demo;
+  demo.SetSetting("Seen", 0);
+  // Ctrl goes down once the title page is up (a press during its fade is
+  // ignored, and the headless keyboard does not repeat).
+  demo.Play(8000, "3000 key Left Ctrl\n");
+  EXPECT_EQ(demo.form->interpreter.state.InteractionMode, 1) << "the choice waits for the player";
+  EXPECT_EQ(demo.Backlog().back(), kPreChoiceLine);
+  EXPECT_FALSE(demo.form->play.AlreadyRead);
+}
+
+TEST(DemoGame, SkippingStopsAtTheFirstUnreadMark) {
+  DemoRun demo;
+  demo.Play(8000, "3000 key Left Ctrl\n");
+  EXPECT_EQ(demo.form->interpreter.state.SkipState, 0);
+  EXPECT_EQ(demo.form->interpreter.state.WaitKind, 1);
+  EXPECT_EQ(demo.Backlog().back(), "岬の町に越してきて、まだ三日目のことだ。") << "the page after mark 1";
+}
+
+TEST(DemoGame, TheWheelOpensTheLogAndThePageView) {
+  {
+    DemoRun demo;
+    demo.SetSetting("WHEEL_MODE", 1);
+    demo.Play(12000, ClicksAt(400, 300, 700, 6300) + "11000 wheel 120\n");
+    EXPECT_TRUE(demo.form->gates.BacklogOpen);
+    EXPECT_EQ(demo.form->backlog_viewer.scroll(), 0) << "the newest lines at the bottom";
+  }
+  {
+    DemoRun demo;
+    demo.SetSetting("WHEEL_MODE", 0);
+    demo.Play(14000, ClicksAt(400, 300, 700, 6300) + "11000 wheel 120\n11500 wheel 120\n");
+    EXPECT_EQ(demo.form->gates.GameMode, kModePageView);
+    // The first turn opens the view on the page before the newest (2), the
+    // second steps one page further back.
+    EXPECT_EQ(demo.form->page_view.steps(), 3);
+  }
+  {
+    DemoRun demo;
+    demo.SetSetting("WHEEL_MODE", 0);
+    demo.Play(14000, ClicksAt(400, 300, 700, 6300) + "11000 wheel 120\n12000 click 400 300 right\n");
+    EXPECT_EQ(demo.form->gates.GameMode, kModeStory) << "a right click closes the page view";
+    EXPECT_EQ(demo.form->interpreter.state.WaitKind, 1) << "the story still waits at its page";
+  }
+}
+
+}  // namespace
+}  // namespace tallow
