@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "audio/wady.h"
@@ -102,29 +103,65 @@ void BM_MemcpyPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPicture);
 
+// CPU time of this thread: a busy machine that takes the core away between
+// two clock reads does not count against the code between them.
+double ThreadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Each iteration times one memcpy of the picture's size (the second of two,
+// so it runs from a warm cache as a memcpy at its best would) and one decode,
+// both in thread CPU time; x_memcpy is the ratio of their medians, so a share
+// of the machine lost to other work shifts both sides alike.
 void BM_DecodePackedPicture(benchmark::State& state) {
   const Surface picture = MakePicture(static_cast<Picture>(state.range(0)));
   const std::vector<uint8_t> entry = EncodePackedPicture(picture);
+  const size_t bytes = picture.pixels.size();
+  std::vector<uint8_t> from(bytes, 1);
+  std::vector<uint8_t> to(bytes);
+  std::vector<double> copy_ns;
+  std::vector<double> decode_ns;
   Surface out;
-  TimeAgainstMemcpy(state, picture.pixels.size(), [&] {
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+    const double t0 = ThreadNanoseconds();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const double t1 = ThreadNanoseconds();
     DecodePackedPicture(entry, out, nullptr);
     benchmark::DoNotOptimize(out.pixels.data());
-  });
+    const double t2 = ThreadNanoseconds();
+    copy_ns.push_back(t1 - t0);
+    decode_ns.push_back(t2 - t1);
+    state.SetIterationTime((t2 - t1) * 1e-9);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["x_memcpy"] = Median(decode_ns) / Median(copy_ns);
   state.counters["entry_bytes"] = static_cast<double>(entry.size());
-  state.counters["entry_pct"] = 100.0 * static_cast<double>(entry.size()) / static_cast<double>(picture.pixels.size());
+  state.counters["entry_pct"] = 100.0 * static_cast<double>(entry.size()) / static_cast<double>(bytes);
   state.counters["run_length"] = (entry[2] & kPackedRunLengthFlag) ? 1 : 0;
   state.counters["delta"] = (entry[2] & kPackedDeltaFlag) ? 1 : 0;
   if (out.pixels != picture.pixels) state.SkipWithError("decoded picture differs");
 }
-BENCHMARK(BM_DecodePackedPicture)->ArgName("picture")->Arg(kMixed)->Arg(kSoftGradient)->Arg(kFlatPanels);
+BENCHMARK(BM_DecodePackedPicture)->UseManualTime()->ArgName("picture")->Arg(kMixed)->Arg(kSoftGradient)->Arg(kFlatPanels);
 
-// Five seconds of a stereo effect-like sound at 22,050 frames a second.
-std::vector<int16_t> MakeSound() {
+// Five seconds of an effect-like sound at 22,050 frames a second, stereo
+// (channels 2) or mono.
+std::vector<int16_t> MakeSound(int channels = 2) {
   std::vector<int16_t> s;
   uint32_t state = 7;
   for (int f = 0; f < 5 * 22050; ++f) {
     const double envelope = std::exp(-f / 30000.0);
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < channels; ++c) {
       const double tone = 9000 * std::sin(f * 0.031 + c) + 3000 * std::sin(f * 0.17);
       const int grain = static_cast<int>(NextRandom(state) % 401) - 200;
       s.push_back(static_cast<int16_t>(envelope * tone + grain));
@@ -133,31 +170,74 @@ std::vector<int16_t> MakeSound() {
   return s;
 }
 
+// The memcpy every WADY ratio is read against, timed as a benchmark too, so
+// that CPU-time ratios can be read from one run on a busy machine.
+void BM_MemcpyWadySound(benchmark::State& state) {
+  const size_t bytes = MakeSound(static_cast<int>(state.range(0))).size() * 2;
+  std::vector<uint8_t> from(bytes, 1);
+  std::vector<uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyWadySound)->ArgName("channels")->Arg(1)->Arg(2);
+
+// The block decoder alone, each channel into a buffer the caller keeps.
 void BM_DecodeWadyBlocks(benchmark::State& state) {
-  const std::vector<int16_t> sound = MakeSound();
-  const WadyEncoded encoded = EncodeWadyBlockSound(sound, 2, 22050);
+  const int channels = static_cast<int>(state.range(0));
+  const std::vector<int16_t> sound = MakeSound(channels);
+  const WadyEncoded encoded = EncodeWadyBlockSound(sound, channels, 22050);
+  const auto data = std::span(encoded.entry).subspan(kWadyHeaderSize);
+  std::vector<int16_t> pcm(sound.size());
+  bool ok = true;
+  TimeAgainstMemcpy(state, sound.size() * 2, [&] {
+    if (channels == 1) {
+      ok &= DecodeWadyBlocks(data, pcm, 1, nullptr);
+    } else {
+      // L, the left block from 4 to 8 + L, the right block after it.
+      const size_t l = size_t{data[0]} | (size_t{data[1]} << 8) | (size_t{data[2]} << 16) | (size_t{data[3]} << 24);
+      ok &= DecodeWadyBlocks(data.subspan(4, l + 4), pcm, 2, nullptr);
+      ok &= DecodeWadyBlocks(data.subspan(l + 8), std::span(pcm).subspan(1), 2, nullptr);
+    }
+    benchmark::DoNotOptimize(pcm.data());
+  });
+  state.counters["entry_pct"] = 100.0 * encoded.entry.size() / (sound.size() * 2.0);
+  if (!ok || pcm != encoded.reconstruction) state.SkipWithError("decoded sound differs");
+}
+BENCHMARK(BM_DecodeWadyBlocks)->ArgName("channels")->Arg(1)->Arg(2);
+
+// The whole one-shot path: header, measuring both blocks, sizing the output.
+void BM_DecodeWadyBlockSound(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const std::vector<int16_t> sound = MakeSound(channels);
+  const WadyEncoded encoded = EncodeWadyBlockSound(sound, channels, 22050);
   std::vector<int16_t> pcm;
   TimeAgainstMemcpy(state, sound.size() * 2, [&] {
     DecodeWadyBlockSound(encoded.entry, pcm, nullptr);
     benchmark::DoNotOptimize(pcm.data());
   });
-  state.counters["entry_pct"] = 100.0 * encoded.entry.size() / (sound.size() * 2.0);
+  if (pcm != encoded.reconstruction) state.SkipWithError("decoded sound differs");
 }
-BENCHMARK(BM_DecodeWadyBlocks);
+BENCHMARK(BM_DecodeWadyBlockSound)->ArgName("channels")->Arg(1)->Arg(2);
 
 void BM_DecodeWadyBytes(benchmark::State& state) {
-  const std::vector<int16_t> sound = MakeSound();
-  const WadyEncoded encoded = EncodeWadyByteSound(sound, 2, 22050);
+  const int channels = static_cast<int>(state.range(0));
+  const std::vector<int16_t> sound = MakeSound(channels);
+  const WadyEncoded encoded = EncodeWadyByteSound(sound, channels, 22050);
   const auto coded = std::span(encoded.entry).subspan(kWadyHeaderSize);
   // The stream's way: into a buffer it keeps, predictors carried along.
   std::vector<int16_t> pcm(sound.size());
   TimeAgainstMemcpy(state, sound.size() * 2, [&] {
     WadyPredictors predictors;
-    DecodeWadyBytes(coded, pcm, encoded.entry[5], predictors, 2, sound.size() / 2, false);
+    DecodeWadyBytes(coded, pcm, encoded.entry[5], predictors, channels, sound.size() / channels, false);
     benchmark::DoNotOptimize(pcm.data());
   });
+  if (pcm != encoded.reconstruction) state.SkipWithError("decoded sound differs");
 }
-BENCHMARK(BM_DecodeWadyBytes);
+BENCHMARK(BM_DecodeWadyBytes)->ArgName("channels")->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace tallow

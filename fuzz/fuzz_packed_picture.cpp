@@ -1,5 +1,5 @@
-// Fuzz target: packed-picture entries. Anything that decodes must also
-// survive a trip through the encoder unchanged.
+// Fuzz target: packed-picture entries. The fast decoder must match the plain
+// one, and anything that decodes must survive a trip through the encoder.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -7,6 +7,7 @@
 
 #include "graphics/packed_picture.h"
 #include "graphics/packed_picture_encoder.h"
+#include "graphics/packed_picture_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> entry(data, size);
@@ -18,8 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info.PixelBytes() + (info.run_length ? info.lz_length : 0) > (4u << 20)) {
     return 0;
   }
+  // The fast decoder must agree with the plain one on everything, damaged
+  // entries included: the result, the reason and every pixel.
   tallow::Surface picture;
-  if (!tallow::DecodePackedPicture(entry, picture, &error)) return 0;
+  tallow::Surface plain;
+  std::string plain_error;
+  const bool decoded = tallow::DecodePackedPicture(entry, picture, &error);
+  if (decoded != tallow::reference::DecodePackedPicture(entry, plain, &plain_error) ||
+      (!decoded && error != plain_error) || picture.pixels != plain.pixels) {
+    std::abort();
+  }
+  if (!decoded) return 0;
   if (picture.pixels.size() > 64 * 64 * 3) return 0;
   tallow::Surface again;
   if (!tallow::DecodePackedPicture(tallow::EncodePackedPicture(picture), again, &error) ||

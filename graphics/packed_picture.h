@@ -47,11 +47,14 @@ bool ReadPackedPictureInfo(std::span<const uint8_t> entry, PackedPictureInfo& in
 bool DecodePackedPicture(std::span<const uint8_t> entry, Surface& out, std::string* error);
 
 /// The LZ stage alone: fills all of `out` from `in`. Returns false with a
-/// reason when `in` ends first or a match reaches before the start of `out`.
+/// reason when `in` ends first or a match reaches before the start of `out`;
+/// what `out` then holds is unspecified. Never reads or writes outside the
+/// two spans: away from their ends items are copied in 16-byte blocks that
+/// may run up to 48 bytes ahead, and the last items are decoded one by one.
 bool DecodePackedLz(std::span<const uint8_t> in, std::span<uint8_t> out, std::string* error);
 
 /// The run-length stage alone: fills all of `out` from `in`. Returns false with
-/// a reason when `in` ends before `out` is full.
+/// a reason when `in` ends before `out` is full (`out` then unspecified).
 bool DecodePackedRuns(std::span<const uint8_t> in, std::span<uint8_t> out, std::string* error);
 
 /// The delta stage alone, in place: every third byte from channel k = 0, 1, 2
