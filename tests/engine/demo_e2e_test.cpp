@@ -3,6 +3,7 @@
 // its click map, skipping, the log and the page view, and auto mode holding a
 // page while a voice plays.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/tform1.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/png_file.h"
 #include "platform/text_codec.h"
 #include "resources/script_mask.h"
 #include "resources/settings_store.h"
@@ -22,6 +24,7 @@ namespace tallow {
 namespace {
 
 using test_support::TempFolder;
+using test_support::WriteBytes;
 
 /// One run of the demo game in a fresh settings folder.
 struct DemoRun {
@@ -163,6 +166,72 @@ TEST(DemoGame, TheWheelOpensTheLogAndThePageView) {
     EXPECT_EQ(demo.form->gates.GameMode, kModeStory) << "a right click closes the page view";
     EXPECT_EQ(demo.form->interpreter.state.WaitKind, 1) << "the story still waits at its page";
   }
+}
+
+Surface DemoPicture(const std::string& name) {
+  Surface picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(std::string(TALLOW_SOURCE_DIR) + "/demo/pictures/" + name + ".png", picture, &error)) << error;
+  return picture;
+}
+
+// The page where the postman and Toko stand side by side, taken by the
+// program's own screenshot option: above the message window the picture is
+// the room with the two sprites mask-blended at the two-sprite places (their
+// centres at x = 250 and 550, 300 wide, from the top): where a sprite's mask
+// is 255 the pixel is the sprite's (c x 255) >> 8, and where its mask is 0
+// for a whole neighbourhood the room shows unchanged.
+TEST(DemoGame, TheScreenshotShowsTheRoomWithTwoSprites) {
+  TempFolder folder;
+  std::string input;
+  for (int i = 1; i <= 12; ++i) input += std::to_string(i * 700) + " click 400 300\n";
+  WriteBytes(folder.Sub("input.txt"), std::vector<uint8_t>(input.begin(), input.end()));
+  const std::string shot_path = folder.Sub("two.png");
+  const std::string command = std::string(TALLOW_BINARY_DIR) + "/apps/tallow --headless --config-dir " +
+                              folder.Sub("config") + " --input " + folder.Sub("input.txt") +
+                              " --run-for 9500 --screenshot-at 9400:" + shot_path + " " + TALLOW_BINARY_DIR +
+                              "/demo-game 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Surface shot;
+  std::string error;
+  ASSERT_TRUE(ReadPng(shot_path, shot, &error)) << error;
+
+  const Surface room = DemoPicture("a_heya");
+  struct Sprite {
+    Surface colour, mask;
+    int left;
+  };
+  const Sprite sprites[] = {{DemoPicture("btoko1"), DemoPicture("mtoko1"), 250 - 150},
+                            {DemoPicture("byubin1"), DemoPicture("myubin1"), 550 - 150}};
+  int sprite_pixels = 0;
+  int room_pixels = 0;
+  for (int y = 0; y < 400; y += 7) {
+    for (int x = 0; x < 800; x += 5) {
+      const uint8_t* got = shot.Row(y) + x * 3;
+      const Sprite* over = nullptr;
+      bool clear = true;  // no sprite's mask within 4 pixels
+      for (const Sprite& s : sprites) {
+        for (int dx = -4; dx <= 4; ++dx) {
+          const int sx = x + dx - s.left;
+          if (sx >= 0 && sx < s.mask.width && s.mask.Row(y)[sx * 3] != 0) clear = false;
+        }
+        const int sx = x - s.left;
+        if (sx >= 0 && sx < s.mask.width && s.mask.Row(y)[sx * 3] == 255) over = &s;
+      }
+      if (over != nullptr) {
+        const uint8_t* c = over->colour.Row(y) + (x - over->left) * 3;
+        for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(got[ch], (c[ch] * 255) >> 8) << x << "," << y;
+        ++sprite_pixels;
+      } else if (clear) {
+        const uint8_t* r = room.Row(y) + x * 3;
+        for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(got[ch], r[ch]) << x << "," << y;
+        ++room_pixels;
+      }
+    }
+  }
+  EXPECT_GT(sprite_pixels, 500) << "both sprites show";
+  EXPECT_GT(room_pixels, 1000);
 }
 
 }  // namespace
