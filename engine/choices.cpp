@@ -34,9 +34,10 @@ constexpr int kHoverSoundSwitch = 6;
 constexpr int kCustomSoundName = 7;
 constexpr int kTakeSoundName = 8;
 
-void LoadOptionPicture(const ArchiveSet& archives, const char* name, Surface& into) {
+void LoadOptionPicture(const ArchiveSet& archives, const char* name, Surface& into, bool required = true) {
   if (LoadPicture(archives, name, into)) return;
   into = Surface{};
+  if (!required) return;
   std::fprintf(stderr, "tallow: choices: picture \"%s\" is missing; options are drawn as text alone\n", name);
 }
 
@@ -53,9 +54,12 @@ void Choices::LoadPictures() {
   const ArchiveSet& archives = form_.archives;
   LoadOptionPicture(archives, "sys_sw", sw_);
   LoadOptionPicture(archives, "sys_sw2", sw2_);
-  if (form_.layout[SELECT_EXPAND] == 0) return;
-  LoadOptionPicture(archives, "sys_sww", sww_);
-  LoadOptionPicture(archives, "sys_sww2", sww2_);
+  // The wide pictures also size the full-screen list, whatever SELECT_EXPAND
+  // says: without them its options would have no width and could never be
+  // taken. Only a game that asks for wide options must have them.
+  const bool wide_required = form_.layout[SELECT_EXPAND] != 0;
+  LoadOptionPicture(archives, "sys_sww", sww_, wide_required);
+  LoadOptionPicture(archives, "sys_sww2", sww2_, wide_required);
 }
 
 bool Choices::Skipping() const { return form_.interpreter.state.SkipState != 0; }
@@ -83,8 +87,11 @@ void Choices::SelectChoice(int32_t n) {
   rows.start_row = f.message_window.state.TextRow;
   rows.pitch_y = f.layout[TX2_PITCH_Y];
   rows.ofs_y = f.layout[TX2_OFS_Y];
-  rows.picture_width = sww_.width;
-  rows.picture_height = sww_.height;
+  // A game without the wide pictures gets its full-screen options sized by
+  // the normal ones rather than options nobody can point at.
+  const Surface& row_picture = sww_.width > 0 ? sww_ : sw_;
+  rows.picture_width = row_picture.width;
+  rows.picture_height = row_picture.height;
   ReadChoiceOptions(f.scripts.story(), f.scripts.ReadPos, f.expressions, full_screen ? &rows : nullptr, table);
   ChoiceCount = table.count;
   ChoiceEnd = table.ChoiceEnd();
