@@ -90,8 +90,8 @@ void TimeAgainstMemcpy(benchmark::State& state, size_t output_bytes, Decode deco
   state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / baseline;
 }
 
-void BM_MemcpyPicture(benchmark::State& state) {
-  const size_t bytes = size_t{kScreenWidth} * kScreenHeight * 3;
+// The baseline of the ratios: memcpy of `bytes` bytes, each iteration.
+void MemcpyLoop(benchmark::State& state, size_t bytes) {
   std::vector<uint8_t> from(bytes, 1);
   std::vector<uint8_t> to(bytes);
   for (auto _ : state) {
@@ -101,6 +101,8 @@ void BM_MemcpyPicture(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
+
+void BM_MemcpyPicture(benchmark::State& state) { MemcpyLoop(state, size_t{kScreenWidth} * kScreenHeight * 3); }
 BENCHMARK(BM_MemcpyPicture);
 
 // CPU time of this thread: a busy machine that takes the core away between
@@ -173,15 +175,7 @@ std::vector<int16_t> MakeSound(int channels = 2) {
 // The memcpy every WADY ratio is read against, timed as a benchmark too, so
 // that CPU-time ratios can be read from one run on a busy machine.
 void BM_MemcpyWadySound(benchmark::State& state) {
-  const size_t bytes = MakeSound(static_cast<int>(state.range(0))).size() * 2;
-  std::vector<uint8_t> from(bytes, 1);
-  std::vector<uint8_t> to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  MemcpyLoop(state, MakeSound(static_cast<int>(state.range(0))).size() * 2);
 }
 BENCHMARK(BM_MemcpyWadySound)->ArgName("channels")->Arg(1)->Arg(2);
 
