@@ -93,6 +93,29 @@ TEST(StoryEndToEnd, AutoModeHoldsThePageWhileItsVoicePlays) {
   EXPECT_FALSE(voiced.voice_playing);
 }
 
+// `wait_v_end` holds the script until the voice has ended on the virtual
+// clock; the voice is not cut short by it.
+TEST(StoryEndToEnd, WaitVEndHoldsUntilTheVoiceEnds) {
+  StoryRun run("*cv T0001\n*wait_v_end\n!V001=1\n\\\n");
+  run.SetVoices({"T0001"});
+  testing::internal::CaptureStderr();
+  run.FirstPass();
+  const uint32_t start = run.platform->TickCount();
+  bool voice_seen = false;
+  while (run.platform->TickCount() - start < 5000 && run.form->vars.V[1] == 0) {
+    run.platform->ProcessMessages();
+    run.form->AppIdle();
+    voice_seen = voice_seen || run.form->sound.IsVoiceOrEffectPlaying();
+  }
+  testing::internal::GetCapturedStderr();
+  const uint32_t held = run.platform->TickCount() - start;
+  EXPECT_TRUE(voice_seen);
+  EXPECT_EQ(run.form->vars.V[1], 1) << "the script went on once the voice ended";
+  EXPECT_GE(held, 1122u) << "the demo voice T0001 lasts 1,122 ms";
+  EXPECT_LT(held, 1400u) << "and the hold ends within a few passes of its end";
+  EXPECT_FALSE(run.form->sound.IsVoiceOrEffectPlaying());
+}
+
 TEST(StoryEndToEnd, TheWheelOpensTheLogOnTheLastLines) {
   StoryRun run(kStory);
   run.SetSetting("WHEEL_MODE", 1);
