@@ -454,12 +454,15 @@ void InputRouter::FormKeyDown(Key key) {
   GateFlags& g = f.gates;
   InterpreterState& st = f.interpreter.state;
   auto& S = f.vars.S;
+  if (g.ConfirmPanelKind != 0 || g.BacklogOpen || g.EffectRunning || g.PresentationBusy) return;
+  // The keyboard repeats a held key; Shift and Ctrl act once per press. A
+  // press ignored above is not counted, so a key held through a transition
+  // acts on its first repeat after it.
   bool* held = key == Key::Shift ? &shift_held_ : (key == Key::Control ? &control_held_ : nullptr);
   if (held != nullptr) {
     if (*held) return;
     *held = true;
   }
-  if (g.ConfirmPanelKind != 0 || g.BacklogOpen || g.EffectRunning || g.PresentationBusy) return;
   if (st.InteractionMode == 1) {
     if (key == Key::Up || key == Key::Down) f.ChoiceCursorKey(key == Key::Up);
     return;

@@ -48,6 +48,19 @@ TEST(InputRouter, ShiftTogglesAutoAndHeldCtrlSkipsOrTheOtherWayRoundWithCsSwap) 
   }
 }
 
+TEST(InputRouter, CtrlHeldThroughATransitionSkipsOnItsFirstRepeatAfterIt) {
+  StoryRun run(kThreePages);
+  run.FirstPass();
+  run.RunToWait();
+  TForm1& f = *run.form;
+  f.gates.PresentationBusy = true;
+  f.FormKeyDown(Key::Control);  // pressed while a transition runs: ignored
+  EXPECT_EQ(run.state().SkipState, 0);
+  f.gates.PresentationBusy = false;
+  f.FormKeyDown(Key::Control);  // the keyboard's repeat
+  EXPECT_NE(run.state().SkipState, 0);
+}
+
 TEST(InputRouter, AClickStopsTheVoiceUnlessItFollowsTheLastOrTheWaitIsKindFour) {
   StoryRun run("あ\n\\\nい\n~\nう\n\\");
   run.SetVoices({"T0001"});
