@@ -27,9 +27,10 @@ class Choices {
  public:
   explicit Choices(TForm1& form) : form_(form) {}
 
-  /// Start-up: the option pictures "sys_sw", "sys_sw2" and, when SELECT_EXPAND
-  /// is non-zero, "sys_sww", "sys_sww2". A missing one is reported on standard
-  /// error; options are then drawn as text alone.
+  /// Start-up: the option pictures "sys_sw", "sys_sw2", "sys_sww" and
+  /// "sys_sww2". A missing one is reported on standard error (the wide ones
+  /// only when SELECT_EXPAND asks for them); options are then drawn as text
+  /// alone.
   void LoadPictures();
 
   /// The `select` command: reads the options after the command line. n = 0
