@@ -40,25 +40,46 @@ void StoreScriptName(std::string_view name, std::array<char, 30>& slot) {
 // names that share them are told apart by the full comparison.
 constexpr size_t kLabelHashBytes = 256;
 
-// FNV-1a over the first bytes of `name` as UpperCaseName spells them: a-z
-// upper-cased, a two-byte character taken as it is. Names that
-// NamesEqualIgnoreCase finds equal get the same hash.
+// A hash of the first bytes of `name` with every a-z byte upper-cased,
+// trail bytes of two-byte characters too: eight bytes are gathered into a
+// word and mixed with one multiplication. Names that NamesEqualIgnoreCase
+// finds equal get the same hash (it compares trail bytes exactly, so it
+// finds fewer names equal than the hash does; the full comparison tells
+// those apart).
 uint32_t LabelHash(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  size_t i = 0;
-  while (i < name.size() && i < kLabelHashBytes) {
-    auto byte = static_cast<unsigned char>(name[i]);
-    if (IsSjisLeadByte(byte)) {
-      hash = (hash ^ byte) * 16777619u;
-      if (++i < name.size()) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-      ++i;
+  uint64_t hash = 0x9E3779B97F4A7C15u;
+  const size_t hashed = std::min(name.size(), kLabelHashBytes);
+  for (size_t start = 0; start < hashed; start += 8) {
+    uint64_t word = 0;
+    const size_t stop = std::min(hashed, start + 8);
+    for (size_t i = start; i < stop; ++i) {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      const unsigned upper = byte - (static_cast<unsigned>(byte - 'a') < 26u ? 'a' - 'A' : 0);
+      word = (word << 8) | upper;
+    }
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 32;
+  }
+  return static_cast<uint32_t>(hash);
+}
+
+// NamesEqualIgnoreCase for names of the same length, written out here
+// because every jump makes one: a two-byte character matches only itself,
+// byte for byte; other bytes match without regard to a-z case.
+bool SameLabel(const char* stored, std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto a = static_cast<unsigned char>(stored[i]);
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (a == b) {
+      if (IsSjisLeadByte(a) && ++i < name.size() && stored[i] != name[i]) return false;
       continue;
     }
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - ('a' - 'A'));
-    hash = (hash ^ byte) * 16777619u;
-    ++i;
+    // A lead byte that differs never matches: case only joins a-z and A-Z.
+    const unsigned upper_a = a - (static_cast<unsigned>(a - 'a') < 26u ? 'a' - 'A' : 0);
+    const unsigned upper_b = b - (static_cast<unsigned>(b - 'a') < 26u ? 'a' - 'A' : 0);
+    if (upper_a != upper_b) return false;
   }
-  return hash;
+  return true;
 }
 
 // The home slot of a label key in a table of mask + 1 slots.
@@ -162,14 +183,12 @@ int32_t ScriptStore::FindLabel(std::string_view name) const {
   for (size_t slot = LabelSlot(length, hash, mask); labels_[slot].colon >= 0; slot = (slot + 1) & mask) {
     const LabelEntry& entry = labels_[slot];
     if (entry.length != length || entry.hash != hash) continue;
-    if (NamesEqualIgnoreCase(std::string_view(bytes + entry.colon + 1, length), name)) {
+    if (SameLabel(bytes + entry.colon + 1, name)) {
       return entry.colon + 1 + static_cast<int32_t>(length) + 1;
     }
   }
   return -1;
 }
-
-std::span<const uint8_t> ScriptStore::story() const { return std::span(story_).first(story_size); }
 
 std::span<const uint8_t> ScriptStore::definition() const { return std::span(definition_).first(definition_size); }
 

@@ -42,7 +42,8 @@ class ScriptStore {
   /// up in that index.
   int32_t FindLabel(std::string_view name) const;
 
-  std::span<const uint8_t> story() const;       ///< the loaded story bytes (story_size of them)
+  /// The loaded story bytes (story_size of them); the interpreter asks for them every line.
+  std::span<const uint8_t> story() const { return std::span(story_).first(static_cast<size_t>(story_size)); }
   std::span<const uint8_t> definition() const;  ///< the loaded definition bytes
 
   int32_t story_size = 0;

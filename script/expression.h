@@ -42,6 +42,12 @@ int32_t EvaluateExpression(std::string_view text, ExpressionContext& ctx);
 /// it, which drops the statement. Empty statements are skipped.
 void ExecuteAssignment(std::string_view text, ExpressionContext& ctx);
 
+/// The same as ExecuteAssignment, done the plain way: the whole text is
+/// normalised first, then run statement by statement. ExecuteAssignment reads
+/// the usual capitals-only statements straight from the text instead; this
+/// form is kept as the reference that its results are checked against.
+void ExecuteAssignmentPlain(std::string_view text, ExpressionContext& ctx);
+
 /// Evaluates a condition such as "(V001>=3&F010=1)": the text after an
 /// optional "(" up to the first ")" (at most 400 bytes once blanks are dropped
 /// and a..z upper-cased) is a chain of "<expr><cmp><expr>" clauses with the

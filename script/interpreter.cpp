@@ -158,8 +158,10 @@ void Interpreter::RunScriptStep() {
 // Copies the next line into LineBuffer; a line too long for it is cut at a
 // character boundary, with a warning, and a lead byte left alone at its end
 // is dropped. Every line passes here: a line that fits and cannot end in half
-// a character (its last byte is no lead byte) is copied as it is, and only
-// the bytes the previous line left behind the new NUL are cleared.
+// a character (its last byte is no lead byte) is copied as it is, and the
+// bytes behind the new NUL are cleared up to the next NUL: what the previous
+// line left there (the buffer past the NUL is otherwise kept clear, so this
+// is the previous line's length at most).
 void Interpreter::FetchLine() {
   const auto bytes = scripts_.story();
   const std::string_view line = LineAt(bytes, static_cast<size_t>(scripts_.ReadPos));
@@ -174,12 +176,9 @@ void Interpreter::FetchLine() {
     return;
   }
   char* buffer = state.LineBuffer.data();
-  const size_t previous = strnlen(buffer, state.LineBuffer.size());
   std::memcpy(buffer, line.data(), line.size());
-  if (previous > line.size()) {
-    std::memset(buffer + line.size(), 0, previous - line.size());
-  }
   buffer[line.size()] = '\0';
+  for (size_t i = line.size() + 1; i < state.LineBuffer.size() && buffer[i] != '\0'; ++i) buffer[i] = '\0';
 }
 
 Interpreter::Flow Interpreter::Dispatch() {
@@ -226,7 +225,9 @@ Interpreter::Flow Interpreter::DispatchOnce(bool& again) {
       return NameLine();
     case '*':
     case '@': {
-      const int opcode = LookupCommand(std::string_view(line + 1));
+      // No keyword holds a NUL, so none matches past the line's end: the
+      // rest of the buffer may be passed without measuring the line.
+      const int opcode = LookupCommand(std::string_view(line + 1, state.LineBuffer.size() - 1));
       if (opcode < 0) return Flow::Continue;
       const int result = host_.ExecuteCommand(opcode, std::span<char>(state.LineBuffer));
       if (result == 1) return Flow::Yield;

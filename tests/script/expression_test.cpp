@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -225,6 +226,62 @@ TEST_F(ScriptNumbersTest, LongAssignmentsRunEveryStatement) {
   EXPECT_EQ(vars.V[100], 10000);
   EXPECT_EQ(stores.size(), 10000u);
   EXPECT_TRUE(reports.empty());
+}
+
+// ExecuteAssignment reads plain statements straight from the text and hands
+// the others to the normalising loop; whatever the text, it must store,
+// report and draw exactly what ExecuteAssignmentPlain does.
+TEST(AssignmentFastPath, MatchesThePlainLoop) {
+  const std::string_view texts[] = {
+      // Plain, lower case, and mixed statements.
+      "V001=V001+1;V002=V001*3", "v005=v005+1;t0042=1", "V003=V002-V001_&1023", "V004=v001_x3;g2=1",
+      "F010=1;S050=V004/3", "P010=p010+1", "S000=2;s028=1", "E004=2;T0002=5;F003=5",
+      // Blanks, tabs and full-width spaces, in every part of a statement.
+      " V001=1", "V 001=2", "V001 =3", "V001= 4", "V001=4 ;V002=5", "V001=1;\tV002=2", "V001=1;V002 = V001 + 1",
+      "V001\x81\x40=7", "\x81\x40V001=7;V002=8", "V001=1;V002=2\x81\x40",
+      // Two-byte characters before, inside and after a statement; a ";"
+      // after a lead byte.
+      "V001=1;\x82\xA0", "V001=\x82\xA0;V002=3", "V001=2=\x81;V002=4", "V001=2=\x81\x81;v002=4",
+      // The byte after the index is not examined, even when it is ";".
+      "V001;V002=5", "v001;v002=5", "V001;", "V001", "V001x5", "V001 ;V002=6", "G1;G2=3",
+      // What follows a terminator is skipped up to the next ";".
+      "V001=5=x y;V002=6", "V001=5<\x82\xA0;v002=6", "V001=5]V002=1;V003=2",
+      // Empty statements, NULs and the end of the text.
+      ";;V001=1;;", "", ";", "V001=1\0;V002=2", "V001=\0", "V00\0",
+      // Statements that cannot be carried out, then good ones.
+      "X001=1;V002=2", "V01=1;V002=2", "V0;1=2;V003=3", "V001=(2);V002=3", "V001=V01;V002=4",
+      "V001=v01;V002=4", "P022=1;V001=2", "V001=P022;V002=1", "V001=1_;V002=2", "V001=1_y;V002=2",
+      // Random references draw once, whichever way they are read.
+      "V001=R10;V002=R10+1", "v001=r10;V002=V001", "V001=R10 ;V002=R5", "V001=R;V002=R7", "V001=R10+x;V002=R3",
+      "V001=V002+R-5;V003=R+4",
+  };
+  for (const std::string_view text : texts) {
+    ScriptWorld fast;
+    ScriptWorld plain;
+    ExecuteAssignment(text, fast.ctx);
+    ExecuteAssignmentPlain(text, plain.ctx);
+    EXPECT_EQ(fast.stores, plain.stores) << text;
+    EXPECT_EQ(fast.reports, plain.reports) << text;
+    EXPECT_EQ(fast.vars.V, plain.vars.V) << text;
+    EXPECT_EQ(fast.vars.S, plain.vars.S) << text;
+    EXPECT_EQ(fast.vars.G, plain.vars.G) << text;
+    EXPECT_TRUE(std::ranges::equal(fast.vars.F.bytes(), plain.vars.F.bytes())) << text;
+    EXPECT_TRUE(std::ranges::equal(fast.vars.E.bytes(), plain.vars.E.bytes())) << text;
+    EXPECT_TRUE(std::ranges::equal(fast.vars.T.bytes(), plain.vars.T.bytes())) << text;
+    EXPECT_EQ(fast.random.Next(), plain.random.Next()) << text << ": draws out of step";
+  }
+}
+
+// The plain loop itself, on a few statements whose results are known, so that
+// the comparison above has a fixed point.
+TEST(AssignmentFastPath, PlainLoopStoresWhatTheStatementsSay) {
+  ScriptWorld world;
+  ExecuteAssignmentPlain("v100 = v001 + 1;V001;V002=5;F006=1", world.ctx);
+  EXPECT_EQ(world.vars.V[100], 5);
+  EXPECT_EQ(world.vars.V[1], 77);  // "V001;" takes its value from past the ";": V002, still 77
+  EXPECT_EQ(world.vars.V[2], 5);
+  EXPECT_TRUE(world.vars.F.Test(6));
+  EXPECT_TRUE(world.reports.empty());
 }
 
 struct ConditionCase {
