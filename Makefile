@@ -39,8 +39,8 @@ fuzz-smoke: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOW_FUZZ=ON \
 	  -DTALLOW_BUILD_TESTS=OFF -DTALLOW_BUILD_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_packed_picture fuzz_wady fuzz_anim_entry
-	for f in fuzz_packed_picture fuzz_wady fuzz_anim_entry; do \
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_packed_picture fuzz_wady fuzz_anim_entry fuzz_expression
+	for f in fuzz_packed_picture fuzz_wady fuzz_anim_entry fuzz_expression; do \
 	  $(FUZZ_BUILD)/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 || exit 1; \
 	done
 
