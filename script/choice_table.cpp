@@ -10,19 +10,10 @@ namespace tallow {
 
 namespace {
 
-// The line that starts at `pos`, up to its NUL or the end of the script.
-std::string_view LineAt(std::span<const uint8_t> script, size_t pos) {
-  if (pos >= script.size()) return {};
-  const char* begin = reinterpret_cast<const char*>(script.data()) + pos;
-  const size_t left = script.size() - pos;
-  const size_t length = std::find(begin, begin + left, '\0') - begin;
-  return std::string_view(begin, length);
-}
-
 // The start of the line after the one at `pos`.
 int32_t NextLine(std::span<const uint8_t> script, int32_t pos) {
   if (pos < 0 || static_cast<size_t>(pos) >= script.size()) return kNoScriptLine;
-  return static_cast<int32_t>(pos + LineAt(script, static_cast<size_t>(pos)).size() + 1);
+  return static_cast<int32_t>(pos + ScriptLineAt(script, static_cast<size_t>(pos)).size() + 1);
 }
 
 bool StartsWithName(std::string_view text, std::string_view name) {
@@ -50,7 +41,7 @@ struct CaseLine {
 // Reads the "{" line at `open`. `click_map` reads "@t"; a choice list reads "$d".
 CaseLine ReadCaseLine(std::span<const uint8_t> script, int32_t open, ExpressionContext& ctx, bool click_map) {
   CaseLine out;
-  const std::string_view line = LineAt(script, static_cast<size_t>(open));
+  const std::string_view line = ScriptLineAt(script, static_cast<size_t>(open));
   const int32_t line_end = open + static_cast<int32_t>(line.size());
   out.target = line_end + 1;
   size_t i = 1;
@@ -96,15 +87,6 @@ void ChoiceOption::SetText(std::string_view bytes) {
 int32_t ChoiceTable::Target(int k) const {
   if (k < 1 || k > kMaxChoices) return ChoiceEnd();
   return options[static_cast<size_t>(k)].target;
-}
-
-int32_t FindLineStartingWith(std::span<const uint8_t> script, int32_t position, char first) {
-  size_t pos = static_cast<size_t>(std::max(position, 0));
-  while (pos < script.size()) {
-    if (static_cast<char>(script[pos]) == first) return static_cast<int32_t>(pos);
-    pos += LineAt(script, pos).size() + 1;
-  }
-  return kNoScriptLine;
 }
 
 void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, ExpressionContext& ctx,
@@ -229,14 +211,14 @@ bool ReadClickMapDefinition(std::span<const uint8_t> definition, std::string_vie
   if (name.empty()) return false;
   size_t pos = 0;
   while (pos < definition.size()) {
-    const std::string_view line = LineAt(definition, pos);
+    const std::string_view line = ScriptLineAt(definition, pos);
     pos += line.size() + 1;
     if (line.empty() || line[0] != ':' || !StartsWithName(line.substr(1), name)) continue;
-    const int count = std::clamp(ParseLeadingInt(LineAt(definition, pos)), 0, kMaxChoices);
-    pos += LineAt(definition, pos).size() + 1;
+    const int count = std::clamp(ParseLeadingInt(ScriptLineAt(definition, pos)), 0, kMaxChoices);
+    pos += ScriptLineAt(definition, pos).size() + 1;
     table = ChoiceTable{};
     for (int k = 1; k <= count; ++k) {
-      const std::string_view spot_line = LineAt(definition, pos);
+      const std::string_view spot_line = ScriptLineAt(definition, pos);
       pos += spot_line.size() + 1;
       ParseClickSpot(spot_line, table.options[static_cast<size_t>(k)]);
     }
@@ -309,7 +291,7 @@ int32_t FindSwitchCase(std::span<const uint8_t> script, int32_t read_pos, std::s
     while (true) {
       const int32_t open = FindLineStartingWith(script, pos, '{');
       if (open >= close) return close;
-      const std::string_view rest = LineAt(script, static_cast<size_t>(open)).substr(1);
+      const std::string_view rest = ScriptLineAt(script, static_cast<size_t>(open)).substr(1);
       const int32_t next = NextLine(script, open);
       if (rest.empty()) return next;
       if (rest[0] == '(' && EvaluateCondition(rest, ctx)) return next;
@@ -319,7 +301,7 @@ int32_t FindSwitchCase(std::span<const uint8_t> script, int32_t read_pos, std::s
   // Named: the "{:" name lines up to the "}:" name line.
   size_t pos = static_cast<size_t>(std::max(read_pos, 0));
   while (pos < script.size()) {
-    const std::string_view line = LineAt(script, pos);
+    const std::string_view line = ScriptLineAt(script, pos);
     const int32_t here = static_cast<int32_t>(pos);
     pos += line.size() + 1;
     if (line.size() < 2 || line[1] != ':') continue;

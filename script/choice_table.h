@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "script/expression.h"
+#include "script/script_lines.h"
 
 namespace tallow {
 
@@ -18,8 +19,6 @@ inline constexpr int kMaxChoices = 32;
 inline constexpr int kChoiceTextBytes = 65;
 /// A click map's timeout case counts t x 20 ticks of the 55 ms timer.
 inline constexpr int kTicksPerTimeoutUnit = 20;
-/// Where a line search found nothing: past any script, so a jump there ends it.
-inline constexpr int32_t kNoScriptLine = 0xFFFFFF;
 
 enum class SpotKind : uint8_t {
   None,       ///< no definition line (a case without a spot)
@@ -70,10 +69,6 @@ struct ClickMapTimeoutState {
   int32_t ticks = 0;
   int32_t option = 0;
 };
-
-/// Offset of the first line at or after `position` (a line start) whose first
-/// byte is `first`; kNoScriptLine when there is none or `position` is past the end.
-int32_t FindLineStartingWith(std::span<const uint8_t> script, int32_t position, char first);
 
 /// What the full-screen layout (S160 non-zero) needs to place options.
 struct FullScreenChoiceLayout {

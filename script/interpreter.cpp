@@ -32,15 +32,6 @@ constexpr int kDefaultPause = 10;
 // A command that keeps rewriting its own line would never let the step end.
 constexpr int kMaxRewrites = 1000;
 
-// The line that starts at `pos` in `bytes`, without its NUL.
-std::string_view LineAt(std::span<const uint8_t> bytes, size_t pos) {
-  const char* begin = reinterpret_cast<const char*>(bytes.data()) + pos;
-  const size_t left = bytes.size() - pos;
-  const void* nul = std::memchr(begin, 0, left);
-  const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - begin) : left;
-  return {begin, len};
-}
-
 // The longest prefix of `text` of at most `max` bytes that does not end
 // inside a two-byte character.
 std::string_view WholeCharacters(std::string_view text, size_t max) {
@@ -79,13 +70,7 @@ void Interpreter::ResetTransientState() {
 }
 
 int32_t Interpreter::FindLineStartingWith(int32_t position, char first) const {
-  const auto bytes = scripts_.story();
-  size_t pos = static_cast<size_t>(std::max(position, 0));
-  while (pos < bytes.size()) {
-    if (static_cast<char>(bytes[pos]) == first) return static_cast<int32_t>(pos);
-    pos += LineAt(bytes, pos).size() + 1;
-  }
-  return kNoLine;
+  return tallow::FindLineStartingWith(scripts_.story(), position, first);
 }
 
 bool Interpreter::GoToLabel(std::string_view name) {
@@ -164,7 +149,7 @@ void Interpreter::RunScriptStep() {
 // is the previous line's length at most).
 void Interpreter::FetchLine() {
   const auto bytes = scripts_.story();
-  const std::string_view line = LineAt(bytes, static_cast<size_t>(scripts_.ReadPos));
+  const std::string_view line = ScriptLineAt(bytes, static_cast<size_t>(scripts_.ReadPos));
   scripts_.ReadPos += static_cast<int32_t>(line.size() + 1);
   if (line.size() > kLineBufferSize - 1) {
     CopyText(state.LineBuffer, line);
@@ -289,7 +274,7 @@ void Interpreter::SkipBlock() {
   const auto bytes = scripts_.story();
   for (size_t pos = static_cast<size_t>(std::max(scripts_.ReadPos, 0)); pos + 1 < bytes.size(); ++pos) {
     if (bytes[pos] != '}' || bytes[pos + 1] != ':') continue;
-    if (NamesEqualIgnoreCase(LineAt(bytes, pos + 2), name)) {
+    if (NamesEqualIgnoreCase(ScriptLineAt(bytes, pos + 2), name)) {
       scripts_.ReadPos = static_cast<int32_t>(pos);
       return;
     }

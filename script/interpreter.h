@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "script/expression.h"
+#include "script/script_lines.h"
 
 namespace tallow {
 
@@ -130,7 +131,7 @@ class Interpreter {
   /// `first`; kNoLine when there is none.
   int32_t FindLineStartingWith(int32_t position, char first) const;
   /// Lies past any script: a jump there ends the script.
-  static constexpr int32_t kNoLine = 0xFFFFFF;
+  static constexpr int32_t kNoLine = kNoScriptLine;
 
   /// The per-script transient state of call and chain: `CharDelay` 1, no
   /// reveal, wait, pause or interaction, the text cursor at (0, 0).

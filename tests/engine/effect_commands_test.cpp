@@ -186,7 +186,9 @@ TEST(EffectCommands, CutWhileSkippingWithEfxCut) {
       const uint32_t start = run.platform->TickCount();
       EXPECT_EQ(RunCommand(run, c.line), 1) << c.line;
       EXPECT_EQ(run.platform->TickCount() - start, cut ? 0u : c.ms_without_cut) << c.line << " EFX_CUT " << cut;
-      if (cut) EXPECT_EQ(run.platform->window().pixels, before.pixels) << c.line;
+      if (cut) {
+        EXPECT_EQ(run.platform->window().pixels, before.pixels) << c.line;
+      }
     }
   }
 }
