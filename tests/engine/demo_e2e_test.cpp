@@ -48,23 +48,12 @@ struct DemoRun {
 
   /// Plays for `run_for` ms of virtual time with the scripted input.
   void Play(uint32_t run_for, const std::string& input) {
-    HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseInputScript(input, config.input, error)) << error;
-    config.run_for = run_for;
-    options.run_for = run_for;
-    platform = std::make_unique<HeadlessPlatform>(std::move(config));
-    form = std::make_unique<TForm1>(*platform, options);
     testing::internal::CaptureStderr();
-    RunLoop(*form, *platform, options);
+    testing_support::RunHeadless(options, platform, form, run_for, input);
     testing::internal::GetCapturedStderr();
   }
 
-  std::vector<std::string> Backlog() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < form->backlog.count; ++i) lines.push_back(SjisToUtf8(form->backlog.Line(i)));
-    return lines;
-  }
+  std::vector<std::string> Backlog() const { return testing_support::BacklogLines(*form); }
   bool Logged(const std::string& line) const {
     const auto lines = Backlog();
     return std::find(lines.begin(), lines.end(), line) != lines.end();

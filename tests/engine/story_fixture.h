@@ -52,6 +52,27 @@ inline std::vector<uint8_t> DemoVoice() {
   return ReadFileBytes(std::string(TALLOW_SOURCE_DIR) + "/demo/sounds/voice/t0001.ogg");
 }
 
+/// Creates the platform and the engine and runs the whole application loop
+/// for `run_for` ms of virtual time with the scripted `input`.
+inline void RunHeadless(EngineOptions& options, std::unique_ptr<HeadlessPlatform>& platform,
+                        std::unique_ptr<TForm1>& form, uint32_t run_for, std::string_view input) {
+  HeadlessConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(input, config.input, error)) << error;
+  config.run_for = run_for;
+  options.run_for = run_for;
+  platform = std::make_unique<HeadlessPlatform>(std::move(config));
+  form = std::make_unique<TForm1>(*platform, options);
+  RunLoop(*form, *platform, options);
+}
+
+/// The committed backlog lines as UTF-8.
+inline std::vector<std::string> BacklogLines(const TForm1& form) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < form.backlog.count; ++i) lines.push_back(SjisToUtf8(form.backlog.Line(i)));
+  return lines;
+}
+
 struct StoryRun {
   TempFolder folder;
   EngineOptions options;
@@ -111,16 +132,7 @@ struct StoryRun {
   }
 
   /// The whole application loop with scripted input, for `run_for` ms.
-  void Start(uint32_t run_for, std::string_view input = "") {
-    HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseInputScript(input, config.input, error)) << error;
-    config.run_for = run_for;
-    options.run_for = run_for;
-    platform = std::make_unique<HeadlessPlatform>(std::move(config));
-    form = std::make_unique<TForm1>(*platform, options);
-    RunLoop(*form, *platform, options);
-  }
+  void Start(uint32_t run_for, std::string_view input = "") { RunHeadless(options, platform, form, run_for, input); }
 
   InterpreterState& state() { return form->interpreter.state; }
 
@@ -160,11 +172,7 @@ struct StoryRun {
   }
 
   /// The committed backlog lines as UTF-8.
-  std::vector<std::string> Backlog() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < form->backlog.count; ++i) lines.push_back(SjisToUtf8(form->backlog.Line(i)));
-    return lines;
-  }
+  std::vector<std::string> Backlog() const { return BacklogLines(*form); }
 };
 
 }  // namespace tallow::testing_support
