@@ -109,9 +109,9 @@ bool TakeCheckedCode(BlockCursor& c, bool& overflow) {
   return true;
 }
 
-BlockWalk DecodeBlockPortable(std::span<const uint8_t> block, std::span<int16_t> out, size_t stride) {
-  const uint64_t count = Read32(block.data() + 4);
-  const uint64_t reset_at = ResetCodeIndex(count);
+uint64_t BlockCodeCount(std::span<const uint8_t> block) { return Read32(block.data() + 4); }
+
+BlockCursor StartBlock(std::span<const uint8_t> block, std::span<int16_t> out, size_t stride) {
   BlockCursor c;
   c.at = block.data() + kBlockHeadSize;
   c.end = block.data() + block.size();
@@ -121,6 +121,13 @@ BlockWalk DecodeBlockPortable(std::span<const uint8_t> block, std::span<int16_t>
   c.cur = static_cast<int16_t>(static_cast<uint16_t>(block[8] | (block[9] << 8)));
   out[0] = c.cur;
   c.written = 1;
+  return c;
+}
+
+BlockWalk DecodeBlockPortable(std::span<const uint8_t> block, std::span<int16_t> out, size_t stride) {
+  const uint64_t count = BlockCodeCount(block);
+  const uint64_t reset_at = ResetCodeIndex(count);
+  BlockCursor c = StartBlock(block, out, stride);
   BlockWalk walk;
   while (c.code < count) {
     if (c.code == reset_at) c.cur = 0;

@@ -22,6 +22,14 @@ struct BlockCursor {
   int16_t cur = 0;
 };
 
+/// The number of codes a channel block's head announces (head already
+/// checked: at least 10 bytes).
+uint64_t BlockCodeCount(std::span<const uint8_t> block);
+
+/// A cursor at the first code of `block` (head already checked) with the
+/// head's first sample written to out[0] (`out` non-empty, stride >= 1).
+BlockCursor StartBlock(std::span<const uint8_t> block, std::span<int16_t> out, size_t stride);
+
 /// Takes the code at the cursor with every check, as one-byte code or ramp.
 /// Returns false, leaving the cursor, when the code runs past the block
 /// (overflow false) or its samples past the output (overflow true).

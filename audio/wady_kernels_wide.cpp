@@ -20,7 +20,6 @@
 namespace tallow::wady_kernels {
 namespace {
 
-constexpr size_t kBlockHeadSize = 10;
 constexpr int kLanes = 32;
 
 // Index vectors that move every 16-bit lane up by 1, 2, 4, 8 and 16 places.
@@ -130,20 +129,11 @@ TALLOW_WIDE void TakeShortRamp(BlockCursor& c, int length) {
 }  // namespace
 
 TALLOW_WIDE BlockWalk DecodeBlockWide(std::span<const uint8_t> block, std::span<int16_t> out, size_t stride) {
-  const uint64_t count = static_cast<uint64_t>(block[4]) | (static_cast<uint64_t>(block[5]) << 8) |
-                         (static_cast<uint64_t>(block[6]) << 16) | (static_cast<uint64_t>(block[7]) << 24);
+  const uint64_t count = BlockCodeCount(block);
   const uint64_t reset_at = ResetCodeIndex(count);
   const __m512i steps_low = _mm512_loadu_si512(WadyStepTable.data());
   const __m512i steps_high = _mm512_loadu_si512(WadyStepTable.data() + 32);
-  BlockCursor c;
-  c.at = block.data() + kBlockHeadSize;
-  c.end = block.data() + block.size();
-  c.out = out.data();
-  c.stride = stride;
-  c.capacity = (out.size() - 1) / stride + 1;
-  c.cur = static_cast<int16_t>(static_cast<uint16_t>(block[8] | (block[9] << 8)));
-  out[0] = c.cur;
-  c.written = 1;
+  BlockCursor c = StartBlock(block, out, stride);
   BlockWalk walk;
   while (c.code < count) {
     if (c.code == reset_at) c.cur = 0;

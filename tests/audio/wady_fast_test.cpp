@@ -92,7 +92,9 @@ TEST(WadyFastTest, BlockKernelsMatchTheReference) {
     size_t measured = 0;
     const uint64_t read = wady_kernels::MeasureBlockCodes(block, measured);
     EXPECT_EQ(read, wady_reference::MeasureBlock(block, samples)) << round;
-    if (read == wady_reference::Read32(block.data() + 4)) EXPECT_EQ(measured, samples) << round;
+    if (read == wady_reference::Read32(block.data() + 4)) {
+      EXPECT_EQ(measured, samples) << round;
+    }
   }
 }
 
@@ -200,7 +202,9 @@ TEST(WadyFastTest, WholeBlockSoundsMatchTheReference) {
       // A reused buffer full of old samples must not leak into the result.
       Samples got(want.size() + 7, kUntouched);
       EXPECT_EQ(DecodeWadyBlockSound(variants[v], got, nullptr), want_ok);
-      if (want_ok) EXPECT_EQ(got, want);
+      if (want_ok) {
+        EXPECT_EQ(got, want);
+      }
     }
   }
 }
