@@ -16,6 +16,21 @@ int32_t NextLine(std::span<const uint8_t> script, int32_t pos) {
   return static_cast<int32_t>(pos + ScriptLineAt(script, static_cast<size_t>(pos)).size() + 1);
 }
 
+// The next "{" line from `pos` when it comes before the construct's "}"
+// line; kNoScriptLine when the construct ends first.
+int32_t NextCaseLine(std::span<const uint8_t> script, int32_t pos) {
+  const int32_t open = FindLineStartingWith(script, pos, '{');
+  return open < FindLineStartingWith(script, pos, '}') ? open : kNoScriptLine;
+}
+
+// `ChoiceEnd` = the "}" line from `pos` (a 33rd "{" is not read; the
+// construct still ends there), and every entry after the `count` read
+// leads there too.
+void CloseCases(std::span<const uint8_t> script, int32_t pos, int count, ChoiceTable& table) {
+  table.options[0].target = FindLineStartingWith(script, pos, '}');
+  for (int k = count + 1; k <= kMaxChoices; ++k) table.options[static_cast<size_t>(k)].target = table.ChoiceEnd();
+}
+
 bool StartsWithName(std::string_view text, std::string_view name) {
   return text.size() >= name.size() && NamesEqualIgnoreCase(text.substr(0, name.size()), name);
 }
@@ -94,15 +109,9 @@ void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, Expres
   table = ChoiceTable{};
   int32_t pos = read_pos;
   int row = full_screen ? full_screen->start_row : 0;
-  bool ended = false;
   while (table.count < kMaxChoices) {
-    const int32_t open = FindLineStartingWith(script, pos, '{');
-    const int32_t close = FindLineStartingWith(script, pos, '}');
-    if (open >= close) {
-      table.options[0].target = close;
-      ended = true;
-      break;
-    }
+    const int32_t open = NextCaseLine(script, pos);
+    if (open == kNoScriptLine) break;
     const CaseLine line = ReadCaseLine(script, open, ctx, false);
     if (line.dropped) {
       pos = NextLine(script, open);
@@ -126,24 +135,16 @@ void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, Expres
     }
     pos = line.target;
   }
-  // A 33rd "{" is not read; the construct still ends at its "}" line.
-  if (!ended) table.options[0].target = FindLineStartingWith(script, pos, '}');
-  for (int k = table.count + 1; k <= kMaxChoices; ++k) table.options[static_cast<size_t>(k)].target = table.ChoiceEnd();
+  CloseCases(script, pos, table.count, table);
 }
 
 void ReadClickMapCases(std::span<const uint8_t> script, int32_t read_pos, ExpressionContext& ctx,
                        ChoiceTable& table, ClickMapTimeoutState& timeout) {
   int32_t pos = read_pos;
   int cases = 0;
-  bool ended = false;
   while (cases < kMaxChoices) {
-    const int32_t open = FindLineStartingWith(script, pos, '{');
-    const int32_t close = FindLineStartingWith(script, pos, '}');
-    if (open >= close) {
-      table.options[0].target = close;
-      ended = true;
-      break;
-    }
+    const int32_t open = NextCaseLine(script, pos);
+    if (open == kNoScriptLine) break;
     ChoiceOption& option = table.options[static_cast<size_t>(++cases)];
     const CaseLine line = ReadCaseLine(script, open, ctx, true);
     option.target = NextLine(script, open);
@@ -157,8 +158,7 @@ void ReadClickMapCases(std::span<const uint8_t> script, int32_t read_pos, Expres
     }
     pos = option.target;
   }
-  if (!ended) table.options[0].target = FindLineStartingWith(script, pos, '}');
-  for (int k = cases + 1; k <= kMaxChoices; ++k) table.options[static_cast<size_t>(k)].target = table.ChoiceEnd();
+  CloseCases(script, pos, cases, table);
 }
 
 void ParseClickSpot(std::string_view line, ChoiceOption& option) {
