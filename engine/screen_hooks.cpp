@@ -15,22 +15,10 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 
 }  // namespace
 
-void TForm1::OpenLoadScreen() { NotYet("the load screen"); }
-void TForm1::OpenSaveScreen() { NotYet("the save screen"); }
 void TForm1::OpenConfig() { NotYet("the configuration screen"); }
-void TForm1::QuickSave() { NotYet("quick save"); }
-
-void TForm1::ShowConfirmPanel(std::string_view question, int kind) {
-  std::fprintf(stderr, "tallow: [debug] the confirmation panel (kind %d, \"%s\") is not available yet\n", kind,
-               std::string(question).c_str());
-}
-
-// Until the panel exists nothing can hold it open.
-void TForm1::DismissConfirmPanel() { gates.ConfirmPanelKind = 0; }
 
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
 
-void TForm1::ConfirmPanelMouse(MouseAction, MouseButton, int, int) {}
 void TForm1::ConfigScreenMouse(MouseAction, MouseButton, int, int) {}
 
 void TForm1::ModeScreenMouse(MouseAction action, MouseButton, int, int) {
@@ -51,9 +39,6 @@ void TForm1::InteractionMouse(MouseAction action, MouseButton button, int x, int
 
 void TForm1::ChoiceCursorKey(bool up) { choices.CursorKey(up); }
 void TForm1::EndSelection() { choices.CloseList(); }
-void TForm1::RedrawQuickButtons() {}
-void TForm1::QuickButtonHover(int, int) {}
-bool TForm1::QuickButtonClick(int, int) { return false; }
 
 void TForm1::ReturnToViewer() { NotYet("returning to the gallery viewer"); }
 void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection screen"); }
@@ -64,9 +49,7 @@ void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer
 void TForm1::OpenMap(std::string_view argument) { NotYet(("the map screen " + std::string(argument)).c_str()); }
 void TForm1::RunRollScript(std::string_view name) { NotYet(("the roll " + std::string(name)).c_str()); }
 void TForm1::RunTextRoll() { NotYet("the text staff roll"); }
-void TForm1::UpdateGlobalData() { NotYet("saving the system data"); }
 void TForm1::ResetSpriteMotion() { frame_effects.SpriteMotion("INIT"); }
 
-void TForm1::QuickButtonKey(int n) { NotYet(("quick button key F" + std::to_string(n)).c_str()); }
 
 }  // namespace tallow

@@ -93,7 +93,22 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void OpenLoadScreen();
   void OpenSaveScreen();
   void OpenConfig();
+  /// Slot 99 saved with the comment "Quick Save".
   void QuickSave();
+  /// Writes slot 1..99 from the engine's state. `silent`: no sound and no
+  /// notice (the list dialog gives its own feedback). False when nothing was
+  /// written; the previous slot file is then untouched.
+  bool SaveGame(int slot, bool silent);
+  /// Restores slot 1..99. False, with the game going on as it was, when the
+  /// slot is missing or its file is refused.
+  bool LoadGame(int slot, bool silent);
+  /// Writes a Shift-JIS comment (cut to 30 bytes) into a slot's header.
+  bool WriteSlotComment(int slot, std::string_view sjis);
+  /// A notice band over the middle of the window: fades in, holds `ms`
+  /// milliseconds, fades out (Shift-JIS text).
+  void ShowTimedMessage(std::string_view sjis_text, int ms);
+  /// Runs the title script afresh (the yes answer of the title question).
+  void ReturnToTitle();
   /// The yes/no panel with its question and kind (1 quick load, 3 title).
   void ShowConfirmPanel(std::string_view question, int kind);
   /// Closes the yes/no panel without acting on it.
@@ -132,8 +147,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void RunRollScript(std::string_view name);
   /// The text staff roll (`sroll`).
   void RunTextRoll();
-  /// Writes the system data (read marks, clear flags, gallery bits).
-  void UpdateGlobalData();
+  /// Merges the system data file into memory and writes it back, with the
+  /// global variables and the recollection file. `take_count` once at
+  /// start-up: the sprite-show count comes from the file.
+  void UpdateGlobalData(bool take_count = false);
   /// The sprite-motion state back to its start (`gameinit`).
   void ResetSpriteMotion();
   /// Whether a frame-effect animation runs.
