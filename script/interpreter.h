@@ -119,8 +119,11 @@ class Interpreter {
 
   /// Runs lines until one must wait, then returns: a text character shown
   /// with a delay, a pause, a click wait, a command that ends the step, or
-  /// the end of the script.
+  /// the end of the script. After kLinesPerStep lines it also returns,
+  /// before fetching the next line, and the next call goes on from there.
   void RunScriptStep();
+  /// Lines one step runs at most: a few milliseconds of plain lines.
+  static constexpr int32_t kLinesPerStep = 50000;
 
   /// Jumps to the line after the first ":" in the buffer whose rest of line
   /// equals `name` (without regard to ASCII case). Returns false and changes

@@ -110,6 +110,29 @@ TEST(FlowCommands, CallsChainsAndReturns) {
     EXPECT_EQ(ran.V(1), 1);
     EXPECT_NE(err.find("nothing"), std::string::npos) << err;
   }
+  {
+    SCOPED_TRACE("a chain to a missing script changes nothing: end still returns");
+    testing::internal::CaptureStderr();
+    Ran ran("*call sub\n!V001=1\n\\", {{"sub", "*chain nothing\n!V002=1\n*end\n"}});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ran.V(2), 1) << "the line after the chain runs";
+    EXPECT_EQ(ran.V(1), 1) << "the end returned to main";
+    EXPECT_EQ(ran.run.state().CallDepth, 0);
+    EXPECT_STREQ(ran.run.state().CurrentScriptName.data(), "main");
+    EXPECT_NE(err.find("chain: no script \"nothing\""), std::string::npos) << err;
+  }
+}
+
+// Loops that never wait still give the thread back: the run time, a close
+// request and its question come through.
+TEST(FlowCommands, LoopsThatNeverWaitLetTheEngineClose) {
+  for (const char* loop : {":a\n*go a\n", ":a\n*if (1=1) *go a\n", ":a\n!V001=V001+1\n*go a\n"}) {
+    SCOPED_TRACE(loop);
+    StoryRun run(loop);
+    run.Start(3000, "1000 close\n1000 answer ok\n");
+    EXPECT_TRUE(run.form->Closed());
+    EXPECT_LT(run.platform->TickCount(), 3000u) << "closed by the question, not by the run time";
+  }
 }
 
 TEST(FlowCommands, SleepHoldsForPassesOrAClick) {
