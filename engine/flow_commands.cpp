@@ -47,14 +47,18 @@ int GoCommand(TForm1& form, std::string_view label) {
   return 0;
 }
 
-// `chain`: the running script is replaced; the call stack is abandoned.
+// `chain`: the running script is replaced; the call stack is abandoned. A
+// script that cannot be loaded changes nothing: the story goes on after the
+// line, with its name and its calls, so that a later `end` still returns.
 int ChainCommand(TForm1& form, std::string_view line) {
   const ScriptTarget target = ParseScriptTarget(line, CommandArgumentOffset(kCmdChain), kChainNameLimit);
-  InterpreterState& st = State(form);
-  st.CallDepth = 0;
+  if (!form.LoadScript(target.name, 1)) {
+    Warn(form, "chain: no script \"" + std::string(target.name) + "\" that can be loaded");
+    return 0;
+  }
+  State(form).CallDepth = 0;
   form.interpreter.SetCurrentScriptName(target.name);
   form.interpreter.ResetTransientState();
-  form.LoadScript(target.name, 1);
   if (!target.label.empty()) GoCommand(form, target.label);
   return 1;
 }
