@@ -333,9 +333,12 @@ void Choices::ClickMap(std::string_view name) {
   InterpreterState& st = f.interpreter.state;
   const bool found = f.LoadScript("map", kDefinitionScript) &&
                      ReadClickMapDefinition(f.scripts.definition(), name, table);
-  if (!found) {
+  // A map with nothing to click could never be answered: it is passed over
+  // as a choice list without options is.
+  if (!found || table.count == 0) {
     f.ReportScriptError("the click map \"" + SjisToUtf8(name) +
-                        "\" is not in the script \"map\"; the script goes on after \"}\"");
+                        (found ? "\" has no spots" : "\" is not in the script \"map\"") +
+                        "; the script goes on after \"}\"");
     table = ChoiceTable{};
     ClickMapTimeoutState ignored;
     ReadClickMapCases(f.scripts.story(), f.scripts.ReadPos, f.expressions, table, ignored);

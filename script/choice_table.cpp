@@ -217,12 +217,14 @@ bool ReadClickMapDefinition(std::span<const uint8_t> definition, std::string_vie
     const int count = std::clamp(ParseLeadingInt(ScriptLineAt(definition, pos)), 0, kMaxChoices);
     pos += ScriptLineAt(definition, pos).size() + 1;
     table = ChoiceTable{};
-    for (int k = 1; k <= count; ++k) {
+    // A count larger than the lines that follow gets only the spots that are there.
+    int spots = 0;
+    while (spots < count && pos < definition.size()) {
       const std::string_view spot_line = ScriptLineAt(definition, pos);
       pos += spot_line.size() + 1;
-      ParseClickSpot(spot_line, table.options[static_cast<size_t>(k)]);
+      ParseClickSpot(spot_line, table.options[static_cast<size_t>(++spots)]);
     }
-    table.count = count;
+    table.count = spots;
     return true;
   }
   return false;

@@ -105,8 +105,8 @@ void ParseClickSpot(std::string_view line, ChoiceOption& option);
 
 /// Finds the label ":" + `name` (compared without case over the name's length)
 /// at the start of a line of `definition`, reads the spot count from the next
-/// line (clamped to 0..32) and that many spot lines into `table` (count set,
-/// targets untouched). Returns false and leaves `table` alone when there is no
+/// line (clamped to 0..32) and that many spot lines into `table` (count set
+/// to the spot lines the definition really has, targets untouched). Returns false and leaves `table` alone when there is no
 /// such label or `name` is empty.
 bool ReadClickMapDefinition(std::span<const uint8_t> definition, std::string_view name, ChoiceTable& table);
 

@@ -234,13 +234,41 @@ TEST(ClickMaps, HoverHighlightsFromThePartsPictureAndAClickTakesTheSpot) {
   EXPECT_EQ(game.run.platform->cursor(), 0);
 }
 
-TEST(ClickMaps, MissingDefinitionSkipsTheConstruct) {
-  ChoiceGame game("*clickmap hall\n{\n!V010=1\n}\n!V011=1", {{"map", kRoomMap}});
-  game.Begin();
-  game.RunUntil(300);
-  EXPECT_EQ(game.Mode(), 0);
-  EXPECT_EQ(game.V(10), 0);
-  EXPECT_EQ(game.V(11), 1);
+// A map that is missing, or has nothing to click, could never be answered:
+// the construct is passed over with a warning.
+TEST(ClickMaps, MapsWithoutSpotsAreSkipped) {
+  const struct {
+    const char* what;
+    const char* map;
+  } cases[] = {
+      {"no such map", kRoomMap},
+      {"an empty definition", ":hall\n"},
+      {"a count of 0", ":hall\n0\n*door,100,100,200,200\n"},
+      {"a negative count", ":hall\n-3\n*door,100,100,200,200\n"},
+      {"a count but no spot lines", ":hall\n2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChoiceGame game("*clickmap hall\n{\n!V010=1\n}\n!V011=1", {{"map", c.map}});
+    game.Begin();
+    testing::internal::CaptureStderr();
+    game.RunUntil(300);
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.Mode(), 0);
+    EXPECT_EQ(game.V(10), 0);
+    EXPECT_EQ(game.V(11), 1);
+    EXPECT_NE(warning.find("hall"), std::string::npos) << warning;
+  }
+}
+
+TEST(ClickMaps, ACountBeyondTheSpotLinesKeepsTheSpotsThatAreThere) {
+  ChoiceGame game("*clickmap hall\n{\n!V010=1\n}\n!V011=1", {{"map", ":hall\n5\n*door,100,100,200,200"}});
+  game.Begin("200 click 150 150");
+  game.RunUntil(100);
+  EXPECT_EQ(game.Mode(), 4);
+  EXPECT_EQ(game.run.form->choices.ChoiceCount, 1);
+  game.RunUntil(400);
+  EXPECT_EQ(game.V(10), 1);
 }
 
 TEST(Switch, RunsTheCaseOfTheFirstHoldingConditionOrGoesOnAfterTheEnd) {

@@ -193,7 +193,7 @@ TEST(ClickMapSpots, DefinitionIsFoundByItsLabelPrefixWithoutCase) {
   EXPECT_EQ(t.count, 2);
   EXPECT_EQ(t.options[2].spot.kind, SpotKind::ColourKey);
   ASSERT_TRUE(ReadClickMapDefinition(map.bytes, "room2", t));
-  EXPECT_EQ(t.count, kMaxChoices);  // clamped; missing lines read as empty spots
+  EXPECT_EQ(t.count, 0);  // a count with no spot lines after it has no spots
   EXPECT_FALSE(ReadClickMapDefinition(map.bytes, "hall", t));
   EXPECT_FALSE(ReadClickMapDefinition(map.bytes, "", t));
 }
