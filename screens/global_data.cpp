@@ -43,6 +43,7 @@ void VisitBlocks(Data& data, Visit&& visit) {
   visit(global_offset::kReadMarks, data.read_marks);
 }
 
+/// ORs every byte of `from` into `into`.
 template <size_t N>
 void OrInto(const std::array<uint8_t, N>& from, std::array<uint8_t, N>& into) {
   for (size_t i = 0; i < N; ++i) into[i] |= from[i];

@@ -18,6 +18,7 @@
 namespace tallow {
 namespace {
 
+/// The one stderr line of a failure: "tallow: <path>: <reason>".
 void Warn(std::string_view path, std::string_view reason) {
   std::cerr << "tallow: " << path << ": " << reason << "\n";
 }
@@ -132,6 +133,7 @@ std::string FolderNameOf(std::string_view game_id) {
   return name;
 }
 
+/// `folder` without trailing "/" (the root "/" stays).
 std::string WithoutTrailingSlashes(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;

@@ -104,7 +104,10 @@ class SaveFiles {
   bool WriteRecollection(const RecollectionData& data) const;
 
  private:
+  /// True for a slot number 1..99; otherwise reports it and returns false.
   bool CheckSlot(int slot) const;
+  /// Fills `into` from byte `offset` of a whole slot file; false for a missing
+  /// slot (quietly) or a damaged one (reported).
   bool ReadSlotPart(int slot, size_t offset, std::span<uint8_t> into) const;
 
   std::string folder_;

@@ -155,6 +155,7 @@ void GetField(std::span<const uint8_t> file, size_t at, Field& field, FieldKind 
   }
 }
 
+/// Whether snapshot word `word` (0..63) carries state; the others are always 0.
 bool IsNamedSnapshotWord(int word) {
   return word <= snapshot_word::kPageCount || word == snapshot_word::kNothingToDraw;
 }
@@ -172,6 +173,8 @@ bool InRange(int32_t value, int32_t low, int32_t high, const char* what, std::st
   return false;
 }
 
+/// Checks the snapshot words of a whole file image against what the engine
+/// can resume from without indexing past a buffer.
 bool CheckSnapshot(std::span<const uint8_t> file, std::string& error) {
   using namespace snapshot_word;
   constexpr int32_t kMax = INT32_MAX;
@@ -209,6 +212,8 @@ bool CheckScriptName(std::span<const uint8_t> file, size_t at, size_t size, bool
   return true;
 }
 
+/// Checks the script names of a whole file image: the current and loaded
+/// scripts must be named, and every name must end within its field.
 bool CheckNames(std::span<const uint8_t> file, std::string& error) {
   const size_t base = slot_offset::kNameRecord;
   constexpr size_t kField = name_offset::kCallScriptBytes;
