@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,9 +51,19 @@ void SyncFolder(const std::string& path) {
   close(fd);
 }
 
+// Writes like WriteAll; when a test asks for a fault, stops with EIO once `fail_after` bytes
+// (or all of them, when fewer) are in the file.
+bool WriteWithFault(int fd, std::span<const uint8_t> bytes, const std::optional<size_t>& fail_after) {
+  if (!fail_after) return WriteAll(fd, bytes);
+  if (!WriteAll(fd, bytes.first(std::min(*fail_after, bytes.size())))) return false;
+  errno = EIO;
+  return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         const AtomicWriteOptions& options) {
   std::string temp_path;
   const int fd = CreateTemporary(path, temp_path);
   if (fd < 0) {
@@ -61,10 +72,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   }
   const char* failed = nullptr;
   int error = 0;
-  if (!WriteAll(fd, bytes)) {
+  if (!WriteWithFault(fd, bytes, options.fail_after_bytes)) {
     failed = "cannot write";
     error = errno;
-  } else if (fsync(fd) != 0) {
+  } else if (options.flush && fsync(fd) != 0) {
     failed = "cannot flush to disk";
     error = errno;
   }
@@ -81,7 +92,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     Warn(path, failed, error);
     return false;
   }
-  SyncFolder(path);
+  if (options.flush) SyncFolder(path);
   return true;
 }
 

@@ -136,7 +136,9 @@ struct SaveSlot {
 
 /// The header's description: "YYYY/MM/DD hh:mm:ss  TITLE" cut to 94 bytes,
 /// then "(Map)" when `from_map`; NUL-filled to 96 bytes. `title` is the
-/// Shift-JIS save title (at most 63 bytes are used).
+/// Shift-JIS save title (at most 63 bytes are used, up to a NUL). Cuts never
+/// split a two-byte character; with "(Map)" the text is cut to 90 bytes
+/// instead when longer, so that the mark and the terminator always fit.
 struct SaveTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
@@ -149,16 +151,20 @@ std::string CutComment(std::string_view sjis);
 /// The 32 comment bytes of a header: the cut text, a NUL, zeros.
 std::array<char, kSaveCommentBytes> MakeCommentField(std::string_view sjis);
 
-/// Writes the whole slot file image into `out`.
+/// Writes the whole slot file image into `out`. Text fields are written with
+/// their last byte 0 and the snapshot words without a name as 0, so that
+/// what is written always reads back the same.
 void EncodeSaveSlot(const SaveSlot& slot, std::span<uint8_t, kSlotFileBytes> out);
 
 /// Reads a slot file image. Refuses (false, with `error` saying why in
 /// English) a file that is not exactly 220,738 bytes long or whose contents
 /// cannot hold: call depth outside 0..9, text row or column outside the
-/// grid, backlog count or write offset past the buffer, negative positions,
-/// a resume position past the recorded script size, script names that are
-/// not NUL-terminated within their fields or are empty where a script is
-/// needed. `slot` is written only on success.
+/// grid, backlog count or write offset past the buffer, negative positions
+/// or page count, a line position past the line buffer, a resume position
+/// past the recorded script size, script names that are not NUL-terminated
+/// within their fields or are empty where a script is needed. Every other
+/// text field comes back with its last byte 0. `slot` is written only on
+/// success.
 bool DecodeSaveSlot(std::span<const uint8_t> file, SaveSlot& slot, std::string& error);
 
 /// The parts of a header the list dialog shows, read from a file's first
@@ -173,7 +179,9 @@ struct SaveHeaderText {
 bool ReadSaveHeader(std::span<const uint8_t> first_bytes, SaveHeaderText& header);
 
 /// Stretches a 24-bit 800 x 600 picture (B, G, R rows from the top, `stride`
-/// bytes a row) down to the 160 x 120 thumbnail.
+/// bytes a row) down to the 160 x 120 thumbnail, each pixel the rounded mean
+/// of the box it covers. Other sizes work the same way; a picture whose
+/// bytes do not cover `height` rows of `stride` gives a black thumbnail.
 void MakeThumbnail(std::span<const uint8_t> pixels, int width, int height, size_t stride,
                    std::span<uint8_t, kThumbnailBytes> out);
 

@@ -47,5 +47,34 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(FilesIn(folder.path()), 1u);
 }
 
+TEST(AtomicFile, InjectedFaultsKeepTheOldFileWhateverTheFaultPoint) {
+  TempFolder folder;
+  const std::string path = folder / "slot.dat";
+  ASSERT_TRUE(WriteFileAtomically(path, Bytes("old contents")));
+  // Before any byte, half way, and after the last byte (the fault then hits before the rename).
+  for (const size_t fail_after : {size_t{0}, size_t{6}, size_t{100}}) {
+    SCOPED_TRACE(fail_after);
+    AtomicWriteOptions options;
+    options.fail_after_bytes = fail_after;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteFileAtomically(path, Bytes("new contents!"), options));
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find(path + ": cannot write"), std::string::npos) << warning;
+    EXPECT_EQ(ReadText(path), "old contents");
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+  }
+}
+
+TEST(AtomicFile, UnflushedWriteStillReplacesTheFile) {
+  TempFolder folder;
+  const std::string path = folder / "slot.dat";
+  AtomicWriteOptions options;
+  options.flush = false;
+  ASSERT_TRUE(WriteFileAtomically(path, Bytes("first"), options));
+  ASSERT_TRUE(WriteFileAtomically(path, Bytes("second"), options));
+  EXPECT_EQ(ReadText(path), "second");
+  EXPECT_EQ(FilesIn(folder.path()), 1u);
+}
+
 }  // namespace
 }  // namespace tallow
