@@ -33,6 +33,7 @@ const char* UsageText() {
          "  --screenshot-at MS:FILE    write the window's picture as PNG at time MS (repeatable)\n"
          "  --dump-state FILE          at the end write the engine's state as JSON\n"
          "  --config-dir DIR           where registry.ini lives\n"
+         "  --save-dir DIR             where the slot files, save0.dat and kaiso.dat live\n"
          "  --script-key KEY           the 5-character script key\n"
          "  --fullscreen | --window    override the stored screen mode\n"
          "  --help                     this text\n";
@@ -87,6 +88,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.dump_state_file)) return result;
     } else if (arg == "--config-dir") {
       if (!value(o.config_dir)) return result;
+    } else if (arg == "--save-dir") {
+      if (!value(o.save_dir)) return result;
     } else if (arg == "--script-key") {
       if (!value(o.script_key)) return result;
       if (!IsValidScriptKey(o.script_key)) {

@@ -44,7 +44,8 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       screen_mode(*this),
       frame_loop(*this),
       input(*this),
-      choices(*this) {
+      choices(*this),
+      saves(*this) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
@@ -147,6 +148,10 @@ void TForm1::StartupRoutine() {
 
   gates.FirstPassPending = true;
 
+  // A game without its data has nothing to keep.
+  play.ReservedBlock.fill(0);
+  if (!gates.QuitRequested) saves.Startup();
+
   scene.ReadDefinitions(scripts, options.script_key, options.game_dir);
 }
 
@@ -214,6 +219,7 @@ bool TForm1::LoadScript(std::string_view name, int mode) {
 void TForm1::Close() {
   if (closed_) return;
   if (!FormCloseQuery()) return;
+  saves.UpdateGlobalData(false);
   FormDestroy();
   closed_ = true;
 }
@@ -252,7 +258,10 @@ void TForm1::FormDestroy() {
   if (screen_mode.FullScreenActive) screen_mode.LeaveFullScreen();
 }
 
+// The run time is over or a signal asked the process to end: no question,
+// but the system data is kept as a granted close keeps it.
 void TForm1::HostShutdown() {
+  if (!closed_) saves.UpdateGlobalData(false);
   FormDestroy();
   closed_ = true;
 }

@@ -14,6 +14,7 @@
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
+#include "engine/save_games.h"
 #include "engine/screen_mode.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
@@ -208,6 +209,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   FrameLoop frame_loop;
   InputRouter input;
   Choices choices;
+  SaveGames saves;
 
  private:
   // ScriptHost

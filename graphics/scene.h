@@ -128,6 +128,9 @@ class Scene {
   SpriteSet sprites;
   std::string BackgroundName;  ///< the background picture on stage
   std::string OverlayName;     ///< the overlay picture; "" when off
+  /// Sprite changes shown while not skipping and not at auto level 1; kept
+  /// in the system data.
+  int32_t SpriteShowCount = 0;
   bool BackgroundChanged = false;
   bool Deferred = false;       ///< set by `grb`: prepare without showing
   DefinitionSet SpriteDefinitions;

@@ -101,7 +101,12 @@ void Scene::BackgroundCommand(std::string_view argument) {
   if (!Deferred) ShowBackgroundChange(arg.effect.value_or(-1));
 }
 
-void Scene::SpriteCommand(std::string_view argument) { ShowScene(SetSpriteSet(argument)); }
+// Sprite changes the player actually watched are counted for the system data.
+void Scene::SpriteCommand(std::string_view argument) {
+  constexpr int kAutoLevelVar = 26;
+  if (SkipState() == 0 && vars_.S[kAutoLevelVar] != 1) ++SpriteShowCount;
+  ShowScene(SetSpriteSet(argument));
+}
 
 void Scene::OverlayCommand(std::string_view argument) {
   const std::vector<std::string_view> fields = SplitCommas(argument);

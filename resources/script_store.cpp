@@ -92,6 +92,14 @@ size_t LabelSlot(uint32_t length, uint32_t hash, size_t mask) {
 ScriptStore::ScriptStore()
     : story_(kScriptBufferSize), definition_(kScriptBufferSize), incoming_(kScriptBufferSize) {}
 
+int32_t ScriptStore::ScriptSize(const ArchiveSet& archives, std::string_view name) {
+  int position = -1;
+  const ArchiveIndex* archive = FindScript(archives, UpperCaseName(name), position);
+  if (!archive) return -1;
+  const int32_t size = archive->Sizes[position];
+  return size >= 0 && size <= kScriptBufferSize ? size : -1;
+}
+
 bool ScriptStore::Load(const ArchiveSet& archives, std::string_view name, int mode, std::string_view key) {
   if (mode != kStoryScript && mode != kDefinitionScript) return false;
   const std::string upper = UpperCaseName(name);

@@ -30,6 +30,10 @@ class ScriptStore {
   /// archive, the entry is larger than kScriptBufferSize, it cannot be read, or the mode is not 1 or 2.
   bool Load(const ArchiveSet& archives, std::string_view name, int mode, std::string_view key);
 
+  /// The byte size `name` would load with (mode 1 or 2), looked up as Load looks it up, without
+  /// loading it; -1 when Load would refuse it (missing, or larger than kScriptBufferSize).
+  static int32_t ScriptSize(const ArchiveSet& archives, std::string_view name);
+
   /// The line that starts at `position` in the definition buffer (up to its NUL or the loaded end);
   /// advances `position` past the line and its NUL. A position outside 0..definition_size-1 gives an
   /// empty line and sets `position` to definition_size.

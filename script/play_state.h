@@ -24,6 +24,8 @@ struct PlayState {
   bool AlreadyRead = false;
   /// The script a recollection scene starts from (`rec`), NUL-terminated.
   std::array<char, 30> RecollectionScript{};
+  /// A block that save slots carry unchanged; cleared at start-up.
+  std::array<uint8_t, 1024> ReservedBlock{};
 };
 
 }  // namespace tallow

@@ -36,6 +36,8 @@ struct DemoRun {
   DemoRun() {
     options.game_dir = std::string(TALLOW_BINARY_DIR) + "/demo-game";
     options.config_dir = folder.Sub("config");
+    // Read marks and saves stay with this run, not in the shared game folder.
+    options.save_dir = folder.Sub("saves");
     options.script_key = std::string(kDefaultScriptKey);
     options.headless = true;
   }
@@ -59,10 +61,8 @@ struct DemoRun {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   std::string Script() const { return form->scripts.LoadedScriptName.data(); }
-  bool AtTheEnd() const {
-    return Script() == "ending" && form->scripts.ReadPos >= form->scripts.story_size &&
-           form->interpreter.state.CallDepth == 0;
-  }
+  /// The last page of the story was shown.
+  bool FinishedTheStory() const { return Logged("                       ―― 終 ――"); }
 };
 
 /// A click at (x, y) every 700 ms from `from` ms up to `to` ms.
@@ -78,25 +78,27 @@ std::string ClicksAt(int x, int y, uint32_t from, uint32_t to) {
 // 180, pitch 56, centred, 480 wide); the room's click map has the window at
 // (80, 86)-(340, 346) and the letter at (556, 362)-(654, 402).
 constexpr const char* kPreChoiceLine = "「行ってみようか。それとも、ここから見る？」";
-constexpr const char* kLastLine = "                       ―― 終 ――";
 
 TEST(DemoGame, ClickingThroughTheWindowRouteAndItsClickMapReachesTheEnd) {
   DemoRun demo;
   // (200, 200) is the second option of the choice and the window of the map.
   demo.Play(90000, ClicksAt(200, 200, 700, 88000));
-  EXPECT_TRUE(demo.AtTheEnd()) << demo.Script();
+  EXPECT_TRUE(demo.FinishedTheStory()) << demo.Script();
   EXPECT_TRUE(demo.Logged("僕たちは窓辺に椅子をふたつ並べた。")) << "the second option's script ran";
   EXPECT_TRUE(demo.Logged("窓の外で、海が少しずつ群青に沈んでいく。")) << "the window's case of the click map";
   EXPECT_FALSE(demo.Logged("机の上の封筒には、十年前の消印がにじんでいた。")) << "only one case runs";
   EXPECT_TRUE(demo.Logged("便箋を裏返すと、鉛筆で小さく書き足してあった。")) << "the script goes on after the map";
   EXPECT_FALSE(demo.Logged("灯台の下では、保存会の人たちが手を振っていた。")) << "F010 is clear on this route";
-  EXPECT_EQ(demo.Backlog().back(), kLastLine);
+  // The ending's second option goes back to the title, whose second option
+  // opens the load screen.
+  EXPECT_EQ(demo.Script(), "stitle");
+  EXPECT_EQ(demo.form->interpreter.state.CallDepth, 0);
 }
 
 TEST(DemoGame, TheFirstOptionLeadsToTheCape) {
   DemoRun demo;
   demo.Play(90000, ClicksAt(400, 150, 700, 88000));
-  EXPECT_TRUE(demo.AtTheEnd()) << demo.Script();
+  EXPECT_TRUE(demo.FinishedTheStory()) << demo.Script();
   EXPECT_TRUE(demo.Logged("夕日が海に沈みかけていた。"));
   EXPECT_TRUE(demo.Logged("灯台の下では、保存会の人たちが手を振っていた。")) << "the ending's branch on F010";
   EXPECT_FALSE(demo.Logged("僕たちは窓辺に椅子をふたつ並べた。"));

@@ -22,6 +22,7 @@ class DemoPage : public ::testing::Test {
     options_.game_dir = std::string(TALLOW_BINARY_DIR) + "/demo-game";
     config_dir_ = testing::TempDir() + "tallow-demo-page";
     options_.config_dir = config_dir_;
+    options_.save_dir = config_dir_ + "/saves";
     options_.script_key = std::string(kDefaultScriptKey);
     options_.headless = true;
     options_.run_for = 6000;
