@@ -12,6 +12,7 @@
 // over the copy loop's (the target is 5 or less).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
 #include "bench/bench_rotation.h"
 
 #include <unistd.h>
@@ -20,18 +21,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/tform1.h"
-#include "platform/headless/headless_platform.h"
-#include "resources/archive_writer.h"
-#include "resources/script_mask.h"
 #include "resources/script_store.h"
 
 namespace {
@@ -95,66 +90,9 @@ std::string BuildScript() {
 
 constexpr int kLinesPerPass = 1 + kSections * 8;  // ":FIN" is jumped past
 
-constexpr const char* kConfig =
-    "TITLE:Bench\nMAKER_REG:Software\\TallowBench\nGAME_ID:Bench\n"
-    "TXW_OFS_X:0\nTXW_OFS_Y:440\nTXW_SIZE_X:800\nTXW_SIZE_Y:160\n"
-    "TX_OFS_X:48\nTX_OFS_Y:22\nTX_PITCH_X:13\nTX_PITCH_Y:30\nMOJI_MAX_X:54\nMOJI_MAX_Y:4\n"
-    "END\n";
-
-std::string ConfigLines() {
-  std::string out;
-  for (const char* c = kConfig; *c; ++c) out += *c == '\n' ? '\0' : *c;
-  return out;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A game folder with the script as "main", removed at the end.
-struct BenchGame {
-  std::string folder;
-
-  BenchGame() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallow-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    folder = pattern;
-    const std::string key(tallow::kDefaultScriptKey);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    tallow::BuildFixedArchive({{"main", tallow::MaskScript(BuildScript(), key)},
-                               {"_config", tallow::MaskScript(ConfigLines(), key)}},
-                              bytes, &error);
-    WriteFile(folder + "/qz_data.tlw", bytes);
-    tallow::BuildVariableArchive({}, 0, bytes, &error);
-    WriteFile(folder + "/qz_gra.tlw", bytes);
-  }
-  ~BenchGame() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-  }
-};
-
 // The engine after its first pass: "main" is loaded, skipping is on.
-struct Engine {
-  BenchGame game;
-  tallow::EngineOptions options;
-  std::unique_ptr<tallow::HeadlessPlatform> platform;
-  std::unique_ptr<tallow::TForm1> form;
-
-  Engine() {
-    options.game_dir = game.folder;
-    options.config_dir = game.folder + "/config";
-    options.script_key = std::string(tallow::kDefaultScriptKey);
-    options.headless = true;
-    platform = std::make_unique<tallow::HeadlessPlatform>(tallow::HeadlessConfig{});
-    form = std::make_unique<tallow::TForm1>(*platform, options);
-    platform->SetEventSink(form.get());
-    form->FormCreate();
-    form->AppIdle();
-    form->interpreter.state.SkipState = 1;
-  }
+struct Engine : tallow::bench::BenchEngine {
+  Engine() : BenchEngine(BuildScript()) { form->interpreter.state.SkipState = 1; }
 
   // One pass from the first line to the script's end.
   void Pass() {

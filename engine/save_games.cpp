@@ -54,6 +54,15 @@ void CopyBits(std::span<const uint8_t> from, std::span<uint8_t, N> to) {
   std::copy_n(from.begin(), std::min(from.size(), N), to.begin());
 }
 
+bool SameGlobalData(const GlobalData& a, const GlobalData& b) {
+  return a.flags_e == b.flags_e && a.global_flags == b.global_flags && a.recollection_flags == b.recollection_flags &&
+         a.read_marks == b.read_marks;
+}
+
+bool SameRecollection(const RecollectionData& a, const RecollectionData& b) {
+  return a.slots == b.slots && a.names == b.names;
+}
+
 SaveTime Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -72,9 +81,11 @@ void SaveGames::Startup() {
   files_ = std::make_unique<SaveFiles>(folder_);
   stored_gv_ = f.settings.GV;
   gv_stored_ = true;
-  if (files_->ReadRecollection(recollection) != SaveFileState::Ok) {
+  if (files_->ReadRecollection(recollection) == SaveFileState::Ok) {
+    stored_recollection_ = recollection;
+    recollection_stored_ = true;
+  } else {
     recollection = RecollectionData{};
-    files_->WriteRecollection(recollection);
   }
   UpdateGlobalData(true);
 }
@@ -102,7 +113,7 @@ bool SaveGames::SaveGame(int slot, bool silent) {
   UpdateGlobalData(false);
   if (!silent) f.ShowTimedMessage(Utf8ToSjis("セーブしました"), 500);
   --f.gates.PresentationBusy;
-  if (slot <= kLastSlotRemembered) {
+  if (slot <= kLastSlotRemembered && f.settings.LastSaveSlot != slot) {
     f.settings.LastSaveSlot = slot;
     f.settings_store.WriteSettingInt("LastSaveSlot", slot);
   }
@@ -434,9 +445,14 @@ void SaveGames::UpdateGlobalData(bool take_count) {
   if (take_count) f.scene.SpriteShowCount = SpriteShowCount(memory);
   SetSpriteShowCount(memory, f.scene.SpriteShowCount);
   ScatterGlobalData(memory);
-  files_->WriteGlobalData(memory);
+  // Replacing a file costs far more than comparing it: what the disk
+  // already holds is not written again.
+  if (read != SaveFileState::Ok || !SameGlobalData(memory, file)) files_->WriteGlobalData(memory);
   StoreGlobalVariables();
-  files_->WriteRecollection(recollection);
+  if (!recollection_stored_ || !SameRecollection(recollection, stored_recollection_)) {
+    if (files_->WriteRecollection(recollection)) stored_recollection_ = recollection;
+    recollection_stored_ = true;
+  }
 }
 
 // GV00..GV09 go to the settings only when they changed: each write rewrites

@@ -65,6 +65,9 @@ class SaveGames {
   TForm1& form_;
   std::string folder_;
   std::unique_ptr<SaveFiles> files_;
+  /// What kaiso.dat holds, once it has been read or written.
+  RecollectionData stored_recollection_;
+  bool recollection_stored_ = false;
   std::array<int32_t, 10> stored_gv_{};
   bool gv_stored_ = false;
   /// The global flag block's bytes that no screen owns yet, kept as merged.

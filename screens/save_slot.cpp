@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "resources/name_case.h"
 #include "screens/little_endian.h"
@@ -321,20 +322,26 @@ void MakeThumbnail(std::span<const uint8_t> pixels, int width, int height, size_
   if (width <= 0 || height <= 0 || stride < static_cast<size_t>(width) * 3) return;
   if (pixels.size() < stride * static_cast<size_t>(height - 1) + static_cast<size_t>(width) * 3) return;
   // Each thumbnail pixel is the rounded mean of the source box it covers
-  // (5 x 5 pixels for the 800 x 600 screen); a box is never empty.
+  // (5 x 5 pixels for the 800 x 600 screen); a box is never empty. The rows
+  // of a band of boxes are summed first, column by column, in one straight
+  // pass over the picture.
   const auto edge = [](int64_t index, int64_t source, int64_t target) { return index * source / target; };
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  std::vector<uint32_t> band(row_bytes);
   for (int ty = 0; ty < kThumbnailHeight; ++ty) {
     const int64_t y0 = edge(ty, height, kThumbnailHeight);
     const int64_t y1 = std::max(y0 + 1, edge(ty + 1, height, kThumbnailHeight));
+    std::fill(band.begin(), band.end(), 0u);
+    for (int64_t y = y0; y < y1; ++y) {
+      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * stride;
+      for (size_t i = 0; i < row_bytes; ++i) band[i] += row[i];
+    }
     for (int tx = 0; tx < kThumbnailWidth; ++tx) {
       const int64_t x0 = edge(tx, width, kThumbnailWidth);
       const int64_t x1 = std::max(x0 + 1, edge(tx + 1, width, kThumbnailWidth));
       uint64_t sum[3] = {0, 0, 0};
-      for (int64_t y = y0; y < y1; ++y) {
-        const uint8_t* row = pixels.data() + static_cast<size_t>(y) * stride;
-        for (int64_t x = x0; x < x1; ++x) {
-          for (int c = 0; c < 3; ++c) sum[c] += row[x * 3 + c];
-        }
+      for (int64_t x = x0; x < x1; ++x) {
+        for (int c = 0; c < 3; ++c) sum[c] += band[static_cast<size_t>(x) * 3 + c];
       }
       const uint64_t count = static_cast<uint64_t>((y1 - y0) * (x1 - x0));
       uint8_t* dst = out.data() + (static_cast<size_t>(ty) * kThumbnailWidth + static_cast<size_t>(tx)) * 3;
