@@ -71,13 +71,21 @@ class ConfirmPanel {
   int Top() const;
 
  private:
+  /// Builds the darkened 800 x 88 band with the question and its answers.
   void ShowBand(std::string_view question);
+  /// Builds the picture panel over the screen, with its lit-button copies.
   void ShowPicture(std::string_view question);
+  /// "はい" at x 300 and "いいえ" at x 390 on row `y` of the band: the lit
+  /// one yellow, the other grey (yes lit or no lit).
   void DrawBandAnswers(Surface& band, int y, bool yes_lit);
+  /// Shows the answers for `choice` (0 none, 1 yes) on the window.
   void HoverBand(int choice);
+  /// Shows the panel with the button of `choice` (0, 1 or 2) lit on the window.
   void HoverPicture(int choice);
+  /// The picture panel's button rectangles in the frame (right and bottom exclusive).
   Rect YesArea() const;
   Rect NoArea() const;
+  /// Copies the panel as drawn to `ScreenSurface` and the window.
   void Present();
 
   const GameDefinition& definition_;

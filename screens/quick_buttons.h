@@ -76,16 +76,29 @@ class QuickButtons {
   int GaugeTop() const;
 
  private:
+  /// The state variable of button 1..12 (S060..S071).
   int32_t& State(int button);
+  /// The filters' view: the engine's state with the lock level, S026 and S028.
   QuickButtonSituation Situation(const QuickButtonWorld& world) const;
+  /// Whether the panel may be drawn now (pictures, effects, mode, tree).
   bool MayDraw(const QuickButtonWorld& world) const;
+  /// Keeps what `from` holds under the panel at (panel_x, panel_y) and under
+  /// the gauge at (gauge_x, gauge_y).
   void SaveAreas(const Surface& from, int panel_x, int panel_y, int gauge_x, int gauge_y);
+  /// Composes the panel and the gauge from the kept areas and the states;
+  /// `skipping` shows the skip button active.
   void Compose(bool skipping);
+  /// The gauge: its backdrop, with the bar and the level's marker in auto mode.
   void ComposeGauge();
+  /// Each shown button's look for its state over the panel.
   void BlendButtons();
+  /// Shows a button pressed for 50 ms.
   void Flash(int button);
+  /// Auto mode off (the level S026 to 0).
   void AutoOff();
+  /// Auto mode off keeping the level in S027, or on at S027 (4 when none).
   void ToggleAuto();
+  /// Skip mode off when `skipping`, else on.
   void ToggleSkip(bool skipping);
 
   const LayoutParams& layout_;

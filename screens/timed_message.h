@@ -45,7 +45,11 @@ class TimedMessage {
   void Show(std::string_view text, int ms);
 
  private:
+  /// The text at 48 pixels, centred: black 3 pixels right and down, then white.
   void DrawText(std::string_view text, Surface& band);
+  /// One paced fade of `to` over `from` into `out`, shown at y 214, from
+  /// weight `first_w` (of 256) moving 16 a period in `direction` (+1 or -1)
+  /// until it leaves 0..255.
   void Fade(const Surface& from, const Surface& to, Surface& out, int first_w, int direction);
 
   GlyphRenderer& glyphs_;
