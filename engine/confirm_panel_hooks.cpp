@@ -1,24 +1,46 @@
-// The yes/no panel, the timed notice, the return to the title and the quick
-// buttons as the engine reaches them. (Being built.)
-#include <cstdio>
-#include <string>
-
+// The yes/no panel, the timed notice and the quick buttons as the engine
+// reaches them: each entry point hands over to the screen that owns it.
 #include "engine/tform1.h"
+#include "platform/text_codec.h"
 
 namespace tallow {
 
-void TForm1::ShowConfirmPanel(std::string_view question, int kind) {
-  std::fprintf(stderr, "tallow: [debug] the confirmation panel (kind %d, \"%s\") is not available yet\n", kind,
-               std::string(question).c_str());
+namespace {
+
+PanelClick ToPanelClick(MouseButton button) {
+  switch (button) {
+    case MouseButton::Right:
+      return PanelClick::Right;
+    case MouseButton::Middle:
+      return PanelClick::Middle;
+    default:
+      return PanelClick::Left;
+  }
 }
-// Until the panel exists nothing can hold it open.
-void TForm1::DismissConfirmPanel() { gates.ConfirmPanelKind = 0; }
-void TForm1::ConfirmPanelMouse(MouseAction, MouseButton, int, int) {}
-void TForm1::ShowTimedMessage(std::string_view, int) {}
-void TForm1::ReturnToTitle() { std::fprintf(stderr, "tallow: [debug] returning to the title is not available yet\n"); }
-void TForm1::RedrawQuickButtons() {}
-void TForm1::QuickButtonHover(int, int) {}
-bool TForm1::QuickButtonClick(int, int) { return false; }
-void TForm1::QuickButtonKey(int n) { std::fprintf(stderr, "tallow: [debug] quick button key F%d is not available yet\n", n); }
+
+}  // namespace
+
+void TForm1::ShowConfirmPanel(std::string_view question, int kind) {
+  confirm_panel.Show(Utf8ToSjis(question), kind);
+}
+
+void TForm1::DismissConfirmPanel() { confirm_panel.Dismiss(); }
+
+void TForm1::ConfirmPanelMouse(MouseAction action, MouseButton button, int x, int y) {
+  if (action == MouseAction::Move) confirm_panel.Hover(x, y);
+  if (action == MouseAction::Down) confirm_panel.Answer(ToPanelClick(button), false);
+}
+
+void TForm1::ShowTimedMessage(std::string_view sjis_text, int ms) { timed_message.Show(sjis_text, ms); }
+
+void TForm1::RedrawQuickButtons() { quick_buttons.Redraw(); }
+void TForm1::QuickButtonHover(int x, int y) { quick_buttons.Hover(x, y); }
+// A click takes the button under it, even when no move brought the pointer
+// there first (a scripted click, a touch).
+bool TForm1::QuickButtonClick(int x, int y) {
+  quick_buttons.Hover(x, y);
+  return quick_buttons.Click();
+}
+void TForm1::QuickButtonKey(int n) { quick_buttons.Key(n); }
 
 }  // namespace tallow

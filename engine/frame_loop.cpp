@@ -105,6 +105,7 @@ void FrameLoop::Timer1Timer() {
     --st.PauseTimer;
     return;
   }
+  HoverStep();
   form_.sound.StepDeferredMusic();
   if (st.WaitKind == 0) return;
   if (form_.vars.S[26] == 0) {
@@ -112,6 +113,20 @@ void FrameLoop::Timer1Timer() {
     return;
   }
   AutoModeTick(voice_playing);
+}
+
+// The pointer only reports moves while it is over the picture (or drags
+// out of it); once it is reported off the picture, a lit quick button goes
+// back to normal.
+void FrameLoop::HoverStep() {
+  InputRouter& input = form_.input;
+  if (!input.mouse_moved) return;
+  const bool over = input.mouse_x >= 0 && input.mouse_x < kScreenWidth && input.mouse_y >= 0 &&
+                    input.mouse_y < kScreenHeight;
+  if (over == pointer_over_picture_) return;
+  form_.quick_buttons.ResetHover();
+  input.mouse_moved = false;
+  pointer_over_picture_ = over;
 }
 
 // Auto mode ends a wait when its countdown has run out and no voice plays.
@@ -155,6 +170,7 @@ void FrameLoop::ShowMessageWindow() {
   }
   form_.gates.GameMode = kModeStory;
   form_.gates.MenusLocked = false;
+  form_.RedrawQuickButtons();
   form_.UpdateMenus();
 }
 

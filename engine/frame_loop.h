@@ -36,6 +36,8 @@ class FrameLoop {
   void StoryPass(uint32_t start);
   void EffectAnimationStep();
   void AutoModeTick(bool voice_playing);
+  /// The timer's hover step: the pointer left (or came back to) the picture.
+  void HoverStep();
   void PaceTo(uint32_t start, uint32_t length);
   bool StoryHeld() const;
 
@@ -43,6 +45,7 @@ class FrameLoop {
   uint32_t pass_counter_ = 0;
   uint32_t tick_counter_ = 0;
   Surface hidden_picture_;  ///< the window picture while GameMode 1 shows the scene
+  bool pointer_over_picture_ = true;  ///< where the pointer was at the last hover step
 };
 
 }  // namespace tallow

@@ -49,6 +49,7 @@ int ModeCommand(TForm1& form, int32_t m) {
       form.scene.ComposeScreen();
     } else {
       vars.S[kFullScreenLayoutVar] = 0;
+      form.RedrawQuickButtons();
     }
     form.scene.ShowScene(6);
   }

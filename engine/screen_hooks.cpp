@@ -16,6 +16,7 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 }  // namespace
 
 void TForm1::OpenConfig() { NotYet("the configuration screen"); }
+void TForm1::OpenPlug() { NotYet("the plug screen"); }
 
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
 

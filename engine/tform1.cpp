@@ -45,6 +45,9 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       frame_loop(*this),
       input(*this),
       choices(*this),
+      confirm_panel(definition, surfaces, glyphs, gates.ConfirmPanelKind, confirm_panel_host),
+      timed_message(glyphs, timed_message_host),
+      quick_buttons(layout, vars, surfaces, quick_button_host),
       saves(*this) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
@@ -61,16 +64,24 @@ SceneHooks TForm1::MakeSceneHooks() {
   hooks.message_window_shown = [this] { return message_window.state.MessageWindowShown; };
   hooks.build_window_backdrop = [this] { message_window.BuildWindowBackdrop(); };
   hooks.scene_changed = [this] { message_window.InvalidateBackdrop(); };
-  hooks.lay_message_window = [this](Surface&) {
-    message_window.PasteWindowBackdrop();
-    message_window.RedrawMessageText();
-  };
-  hooks.restore_message_window = [this] {
-    message_window.PasteWindowBackdrop();
-    message_window.RedrawMessageText();
-  };
+  hooks.lay_message_window = [this](Surface&) { LayMessageWindow(); };
+  hooks.restore_message_window = [this] { LayMessageWindow(); };
   hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
   return hooks;
+}
+
+// The message window over a composed screen, only while it is shown: the
+// window layout pastes its backdrop (which carries the quick buttons), the
+// full-screen layout has the darkened scene already and takes the buttons
+// over it; then the page's text.
+void TForm1::LayMessageWindow() {
+  if (!message_window.state.MessageWindowShown) return;
+  if (message_window.WindowLayout()) {
+    message_window.PasteWindowBackdrop();
+  } else {
+    quick_buttons.DrawOnScreen();
+  }
+  message_window.RedrawMessageText();
 }
 
 void TForm1::FormCreate() {
@@ -173,14 +184,17 @@ void TForm1::ReadStartupSettings() {
   ApplyDerivedSettings();
 }
 
-// The glyph cache and the message window's pictures. The private character
-// comes from "sys_gaiji"; the other pictures are loaded by the window.
+// The glyph cache and the system pictures of the message window, the
+// choices, the quick buttons and the yes/no panel. The private character
+// comes from "sys_gaiji"; the other pictures are loaded by their owners.
 void TForm1::CreateTextSurfaces() {
   Surface gaiji;
   LoadPicture(archives, "sys_gaiji", gaiji);
   glyphs.CreateGlyphRenderer(gaiji);
+  quick_buttons.LoadPictures(archives);
   message_window.CreateMessageWindow(archives);
   choices.LoadPictures();
+  confirm_panel.LoadPictures(archives);
 }
 
 void TForm1::ApplyDerivedSettings() {

@@ -15,6 +15,8 @@
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
 #include "engine/save_games.h"
+#include "engine/panel_hosts.h"
+#include "engine/quick_button_host.h"
 #include "engine/screen_mode.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
@@ -32,7 +34,10 @@
 #include "script/play_state.h"
 #include "script/random.h"
 #include "script/variables.h"
+#include "screens/confirm_panel.h"
+#include "screens/quick_buttons.h"
 #include "screens/scene_unlocks.h"
+#include "screens/timed_message.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
 #include "text/backlog_viewer.h"
@@ -94,6 +99,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void OpenLoadScreen();
   void OpenSaveScreen();
   void OpenConfig();
+  /// The plug screen (quick button 11, F3).
+  void OpenPlug();
   /// Slot 99 saved with the comment "Quick Save".
   void QuickSave();
   /// Writes slot 1..99 from the engine's state. `silent`: no sound and no
@@ -110,12 +117,15 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ShowTimedMessage(std::string_view sjis_text, int ms);
   /// Runs the title script afresh (the yes answer of the title question).
   void ReturnToTitle();
-  /// The yes/no panel with its question and kind (1 quick load, 3 title).
+  /// The yes/no panel with its question (UTF-8) and kind (1 quick load,
+  /// 3 title); ignored while a panel is up.
   void ShowConfirmPanel(std::string_view question, int kind);
-  /// Closes the yes/no panel without acting on it.
+  /// Closes the yes/no panel without acting on it and without restoring the
+  /// picture it covers (the next-click rule S056 = 56).
   void DismissConfirmPanel();
   /// Leaves a gallery or recollection replay; `next_scene` goes on to the next.
   void EndReplay(bool next_scene);
+  /// The pointer while the panel is up: a move lights a button, a press answers.
   void ConfirmPanelMouse(MouseAction action, MouseButton button, int x, int y);
   void ConfigScreenMouse(MouseAction action, MouseButton button, int x, int y);
   /// The rolls, map, gallery, recollection and plug screens (`GameMode` 3..10).
@@ -126,7 +136,9 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ChoiceCursorKey(bool up);
   /// Ends a selection (wait kind 3).
   void EndSelection();
+  /// Draws the quick buttons again (`DrawQuickButtons` 1).
   void RedrawQuickButtons();
+  /// The pointer moved over the picture: the quick buttons' hover.
   void QuickButtonHover(int x, int y);
   /// Offers a click to the quick buttons; true when one took it.
   bool QuickButtonClick(int x, int y);
@@ -209,6 +221,12 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   FrameLoop frame_loop;
   InputRouter input;
   Choices choices;
+  ConfirmPanelEngineHost confirm_panel_host{*this};
+  TimedMessageEngineHost timed_message_host{*this};
+  QuickButtonsEngineHost quick_button_host{*this};
+  ConfirmPanel confirm_panel;
+  TimedMessage timed_message;
+  QuickButtons quick_buttons;
   SaveGames saves;
 
  private:
@@ -236,6 +254,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   // MessageWindowHost
   int GameMode() const override { return gates.GameMode; }
   void ComposeScreen() override { scene.ComposeScreen(); }
+  void DrawQuickButtonsOnBackdrop(Surface& backdrop, bool save_areas) override {
+    quick_buttons.DrawOnBackdrop(backdrop, save_areas);
+  }
+  void DrawQuickButtons() override { quick_buttons.DrawOnScreen(); }
   void BeginFade() override;
   int PresentFadeFrame(const Surface& frame, int delay_ms) override;
   void EndFade() override;
@@ -252,6 +274,9 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ShowDataMissing();
   void ApplyDerivedSettings();
   SceneHooks MakeSceneHooks();
+  /// The message window, its quick buttons and its text over a composed
+  /// screen, while the window is shown.
+  void LayMessageWindow();
   void CreateTextSurfaces();
 
   bool closed_ = false;

@@ -605,6 +605,161 @@ def gaiji():
     return img
 
 
+# ---------------------------------------------------------------- quick buttons and panel
+
+LETTERS = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "C": [".####", "#....", "#....", "#....", "#....", "#....", ".####"],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "G": [".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+}
+
+
+def label(img, text, cx, top, ink):
+    """Capitals of a 5 x 7 pixel font, centred on cx, one pixel apart."""
+    x = cx - (6 * len(text) - 1) // 2
+    for ch in text:
+        for dy, bits in enumerate(LETTERS[ch]):
+            for dx, bit in enumerate(bits):
+                if bit == "#":
+                    img.put(x + dx, top + dy, ink)
+        x += 6
+
+
+# The quick buttons from the top of the 80 x 119 panel down, 17 rows each.
+QUICK_LABELS = ["HIDE", "QSAVE", "QLOAD", "VOICE", "AUTO", "SKIP", "LOG"]
+QUICK_LOOKS = [
+    ((26, 38, 70), (150, 164, 196), (214, 226, 246)),   # normal: fill, edge, ink
+    ((58, 84, 140), (214, 226, 246), (255, 255, 255)),  # hovered
+    ((176, 104, 56), (255, 232, 184), (255, 248, 232)),  # pressed or on
+]
+
+
+def quick_button_looks():
+    """sys_qbtn (the panel) and sys_qbtn2 (normal, hovered and pressed looks
+    119 rows apart, each with its mask 78 pixels to the right)."""
+    panel = Image(80, 119)
+    for y in range(119):
+        for x in range(80):
+            card = rounded_rect_coverage(x + 0.5, y + 0.5, 0, 0, 80, 119, 6)
+            inner = rounded_rect_coverage(x + 0.5, y + 0.5, 1, 1, 79, 118, 5)
+            panel.put(x, y, mix(mix((40, 52, 80), (214, 226, 246), card - inner), (12, 20, 40), inner))
+    looks = Image(158, 3 * 119)
+    for look, (fill, edge, ink) in enumerate(QUICK_LOOKS):
+        face = Image(80, 119)
+        cover = [[0.0] * 80 for _ in range(119)]
+        for b, text in enumerate(QUICK_LABELS):
+            top = 17 * b
+            for y in range(top, top + 17):
+                for x in range(80):
+                    outer = rounded_rect_coverage(x + 0.5, y + 0.5, 3, top + 1, 77, top + 16, 4)
+                    inner = rounded_rect_coverage(x + 0.5, y + 0.5, 4, top + 2, 76, top + 15, 3)
+                    face.put(x, y, mix(edge, mix(fill, edge, 0.2 * (1 - (y - top) / 17)), inner))
+                    cover[y][x] = outer
+            label(face, text, 40, top + 5, ink)
+        # The mask of column x lies at x + 78, so columns 78 and 79 serve as the
+        # colour of the last two columns and the mask of the first two: both
+        # stay black, which keeps the button's edges clear of the overlap.
+        for y in range(119):
+            for x in range(80):
+                if x < 78:
+                    looks.put(x, 119 * look + y, face.get(x, y))
+            for x in range(2, 78):
+                looks.put(x + 78, 119 * look + y, (255 * cover[y][x],) * 3)
+            for x in range(2):
+                looks.put(x + 78, 119 * look + y, (0, 0, 0))
+    for b, text in enumerate(QUICK_LABELS):
+        label(panel, text, 40, 17 * b + 5, QUICK_LOOKS[0][2])
+    return panel, looks
+
+
+def auto_gauge():
+    """sys_autobar (the gauge's track and arrows) and sys_auto (the fill whose
+    mask block the engine cuts to the auto level), each colour left of mask."""
+    w, h = 24, 125
+    bar_colour, bar_mask = Image(w, h), Image(w, h)
+    fill_colour, fill_mask = Image(w, h), Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            px, py = x + 0.5, y + 0.5
+            track = rounded_rect_coverage(px, py, 3, 8, 21, 118, 4)
+            inside = rounded_rect_coverage(px, py, 5, 10, 19, 116, 3)
+            slower = in_polygon(px, py, [(6, 7), (12, 1), (18, 7)])
+            faster = in_polygon(px, py, [(6, 118), (12, 124), (18, 118)])
+            c = mix(mix((200, 212, 234), (12, 20, 40), inside), (255, 232, 184), 1.0 if slower or faster else 0.0)
+            bar_colour.put(x, y, c)
+            level = 255 * max(track, 1.0 if slower or faster else 0.0)
+            bar_mask.put(x, y, (level,) * 3)
+            fill_colour.put(x, y, gradient([(0.0, (255, 236, 170)), (1.0, (214, 120, 52))], (y - 8) / 110))
+            fill_mask.put(x, y, (255 * inside,) * 3)
+    return side_by_side(bar_colour, bar_mask), side_by_side(fill_colour, fill_mask)
+
+
+def confirm_panel():
+    """sys_panel and its yes (a circle) and no (a cross) buttons, plain and lit,
+    each colour over mask."""
+    w, h = 400, 160
+    colour, mask = Image(w, h), Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            outer = rounded_rect_coverage(x + 0.5, y + 0.5, 1, 1, w - 1, h - 1, 16)
+            inner = rounded_rect_coverage(x + 0.5, y + 0.5, 4, 4, w - 4, h - 4, 13)
+            colour.put(x, y, mix((214, 226, 246), mix((30, 52, 92), (16, 32, 64), y / h), inner))
+            mask.put(x, y, ((230 * inner + 250 * (outer - inner)),) * 3)
+    panel = stacked(colour, mask)
+
+    def button(mark, lit):
+        bw, bh = 120, 44
+        fill, edge = ((176, 104, 56), (255, 232, 184)) if lit else ((26, 38, 70), (200, 212, 234))
+        c, m = Image(bw, bh), Image(bw, bh)
+        for y in range(bh):
+            for x in range(bw):
+                px, py = x + 0.5, y + 0.5
+                outer = rounded_rect_coverage(px, py, 1, 1, bw - 1, bh - 1, 10)
+                inner = rounded_rect_coverage(px, py, 3, 3, bw - 3, bh - 3, 8)
+                d = math.hypot(px - bw / 2, py - bh / 2)
+                if mark == "yes":
+                    ink = 1.0 if abs(d - 12) < 2.2 else 0.0
+                else:
+                    u, v = px - bw / 2, py - bh / 2
+                    ink = 1.0 if (abs(u - v) < 2.6 or abs(u + v) < 2.6) and abs(u) < 11 and abs(v) < 11 else 0.0
+                c.put(x, y, mix(mix(edge, fill, inner), edge, ink))
+                m.put(x, y, ((235 * inner + 250 * (outer - inner)),) * 3)
+        return stacked(c, m)
+
+    return {
+        "sys_panel": panel,
+        "sys_panel_y1": button("yes", False),
+        "sys_panel_y2": button("yes", True),
+        "sys_panel_n1": button("no", False),
+        "sys_panel_n2": button("no", True),
+    }
+
+
+def save_system_controls():
+    """The quick buttons, the auto gauge and the yes/no panel."""
+    panel, looks = quick_button_looks()
+    panel.save_png(os.path.join(PICTURES, "sys_qbtn.png"))
+    looks.save_png(os.path.join(PICTURES, "sys_qbtn2.png"))
+    bar, marker = auto_gauge()
+    bar.save_png(os.path.join(PICTURES, "sys_autobar.png"))
+    marker.save_png(os.path.join(PICTURES, "sys_auto.png"))
+    for name, picture in confirm_panel().items():
+        picture.save_png(os.path.join(PICTURES, name + ".png"))
+
+
 # ---------------------------------------------------------------- sounds
 
 
@@ -806,6 +961,7 @@ def main():
     room_highlight().save_png(os.path.join(PICTURES, "p_heya.png"))
     click_wait_icon().save_png(os.path.join(PICTURES, "sys_clickw.png"))
     gaiji().save_png(os.path.join(PICTURES, "sys_gaiji.png"))
+    save_system_controls()
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)
