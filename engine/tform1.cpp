@@ -44,14 +44,19 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       screen_mode(*this),
       frame_loop(*this),
       input(*this),
-      choices(*this) {
+      choices(*this),
+      slot_shelf(options.game_dir),
+      save_load_dialog(slot_shelf) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
   };
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The platform outlives the engine: it must not keep a dialog of ours.
+  if (shown_dialog_) platform.ShowDialog(nullptr);
+}
 
 SceneHooks TForm1::MakeSceneHooks() {
   SceneHooks hooks;

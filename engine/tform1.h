@@ -14,6 +14,7 @@
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
+#include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
@@ -31,6 +32,8 @@
 #include "script/play_state.h"
 #include "script/random.h"
 #include "script/variables.h"
+#include "screens/dialog.h"
+#include "screens/save_load_dialog.h"
 #include "screens/scene_unlocks.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
@@ -87,11 +90,21 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// After a fast skip the screen is composed again and shown.
   void RefreshAfterFastSkip();
 
+  /// The save/load list dialog in its load or save mode: the script stops
+  /// while it is shown (its running state is given back when it closes).
+  /// Nothing happens while a dialog is already shown.
+  void OpenLoadScreen();
+  void OpenSaveScreen();
+  /// Once a pass: carries out the save or load the list dialog asks for and
+  /// takes the dialog away when it is done or closed.
+  void SaveLoadDialogStep();
+  /// The modal dialog on show (nullptr: none); the platform shows it.
+  void ShowDialog(Dialog* dialog);
+  Dialog* ShownDialog() const { return shown_dialog_; }
+
   // Parts still to come. Each of these is where the screen or panel of its
   // name takes over; until then the actions write a line to standard error
   // and the hover and drawing hooks do nothing.
-  void OpenLoadScreen();
-  void OpenSaveScreen();
   void OpenConfig();
   /// Slot 99 saved with the comment "Quick Save".
   void QuickSave();
@@ -208,6 +221,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   FrameLoop frame_loop;
   InputRouter input;
   Choices choices;
+  SaveSlotShelf slot_shelf;
+  SaveLoadDialog save_load_dialog;
 
  private:
   // ScriptHost
@@ -252,7 +267,12 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SceneHooks MakeSceneHooks();
   void CreateTextSurfaces();
 
+  void OpenSaveLoadDialog(SaveLoadMode mode);
+
   bool closed_ = false;
+  Dialog* shown_dialog_ = nullptr;
+  /// ScriptRunning as it was when the list dialog opened.
+  bool script_running_before_dialog_ = false;
 };
 
 }  // namespace tallow
