@@ -71,6 +71,7 @@ void SaveLoadDialog::Open(SaveLoadMode mode) {
   for (int slot = kFirstSlot; slot <= last; ++slot) rows_.push_back(ReadRow(slot));
   // The list comes back in the order its header shows.
   if (sort_column_ >= 0) ApplySort();
+  ++rows_serial_;
   open_ = true;
   SelectionStep(std::clamp(selected_, 0, static_cast<int>(rows_.size()) - 1));
 }
@@ -131,6 +132,7 @@ bool SaveLoadDialog::DeleteSelected() {
   row.time = kEmptySlotText;
   row.details.clear();
   row.comment.clear();
+  ++rows_serial_;
   // The field, the store button and the preview no longer belong to a game.
   SelectionStep(selected_);
   return true;
@@ -140,7 +142,10 @@ bool SaveLoadDialog::StoreComment() {
   if (!store_comment_enabled()) return false;
   comment_ = CutSjis(comment_, kSaveCommentMaxText);
   SlotRow& row = rows_[selected_];
-  if (host_.WriteSlotComment(row.slot, comment_)) row.comment = comment_;
+  if (host_.WriteSlotComment(row.slot, comment_)) {
+    row.comment = comment_;
+    ++rows_serial_;
+  }
   return true;
 }
 
@@ -156,6 +161,7 @@ bool SaveLoadDialog::SortByColumn(int column) {
   sort_column_ = column;
   const int slot = rows_[selected_].slot;
   ApplySort();
+  ++rows_serial_;
   // The selection stays on its slot wherever the slot went.
   const auto at = std::find_if(rows_.begin(), rows_.end(), [slot](const SlotRow& r) { return r.slot == slot; });
   selected_ = static_cast<int>(at - rows_.begin());

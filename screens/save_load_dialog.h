@@ -111,6 +111,8 @@ class SaveLoadDialog final : public Dialog {
   // What the window shows.
   SaveLoadMode mode() const { return mode_; }
   const std::vector<SlotRow>& rows() const { return rows_; }
+  /// Changes whenever a row's text or the rows' order does.
+  uint32_t rows_serial() const { return rows_serial_; }
   /// The text of a row's cell in `column` (0..3).
   static const std::string& Cell(const SlotRow& row, int column);
   int selected() const { return selected_; }
@@ -138,6 +140,7 @@ class SaveLoadDialog final : public Dialog {
   bool open_ = false;
   SaveLoadMode mode_ = SaveLoadMode::Load;
   std::vector<SlotRow> rows_;
+  uint32_t rows_serial_ = 0;
   std::string comment_;
   std::optional<SlotAction> pending_;
   // Kept across openings for the life of the program.
