@@ -14,6 +14,7 @@
 #include "engine/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -70,6 +71,9 @@ int RunWindowed(const EngineOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGTERM, SIGINT and SIGHUP end the run at its next pass, without the
+  // close question, with everything shut down as after --run-for.
+  if (!tallow::InstallQuitSignalHandlers()) std::fprintf(stderr, "tallow: cannot catch the quit signals\n");
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tallow::CommandLineResult parsed = tallow::ParseCommandLine(args, DefaultGameDir(), DefaultConfigDir());
   if (parsed.help) {

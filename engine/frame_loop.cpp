@@ -16,6 +16,8 @@ void FrameLoop::AppIdle() {
   const uint32_t start = form_.platform.TickCount();
   GateFlags& gates = form_.gates;
   if (gates.ClickCooldown > 0) --gates.ClickCooldown;
+  // A save or load chosen in the list dialog runs before anything else.
+  form_.SaveLoadDialogStep();
 
   if (gates.BacklogOpen) {
     form_.backlog_viewer.LogIdle();

@@ -324,7 +324,10 @@ void SaveGames::ApplySlot(const SaveSlot& s) {
 
   f.LoadScript(FieldText(s.names.loaded_script), 1);
   f.scripts.NeedLine = s.snapshot[snapshot_word::kNeedLine] != 0;
-  f.interpreter.state.ScriptRunning = s.snapshot[snapshot_word::kScriptRunning] != 0;
+  // The running flag only ever drops while a modal dialog is up, and slots
+  // saved from inside the list dialog recorded that pause: a loaded game
+  // always runs, whatever the slot says.
+  f.interpreter.state.ScriptRunning = true;
   f.scripts.ReadPos = s.snapshot[snapshot_word::kResumePos];
 
   // The resumed line counts as read only when its mark says so.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
@@ -103,6 +104,41 @@ std::string GridRowText(const TextGrid& grid, int row) {
   return text;
 }
 
+// The dialog on show: its name, each control's value (a list's rows as
+// lists of cell texts) and the selected row of each list.
+void DialogJson(JsonWriter& json, const Dialog& dialog) {
+  const std::vector<DialogControl> controls = dialog.Describe();
+  json.Open('{');
+  json.Key("name");
+  json.String(dialog.Name());
+  json.Key("controls");
+  json.Open('{');
+  for (const DialogControl& control : controls) {
+    json.Key(control.name);
+    if (control.kind != DialogControl::Kind::List) {
+      json.Sjis(control.value);
+      continue;
+    }
+    json.Open('[');
+    for (const std::vector<std::string>& row : control.rows) {
+      json.Open('[');
+      for (const std::string& cell : row) json.Sjis(cell);
+      json.Close(']');
+    }
+    json.Close(']');
+  }
+  json.Close('}');
+  json.Key("selected");
+  json.Open('{');
+  for (const DialogControl& control : controls) {
+    if (control.kind != DialogControl::Kind::List) continue;
+    json.Key(control.name);
+    json.Int(control.selected);
+  }
+  json.Close('}');
+  json.Close('}');
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -186,6 +222,10 @@ std::string StateDumpJson(TForm1& form) {
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");
   json.Int(form.frame_loop.tick_counter());
+  if (const Dialog* dialog = form.ShownDialog()) {
+    json.Key("Dialog");
+    DialogJson(json, *dialog);
+  }
   json.Close('}');
   std::string out = json.Take();
   out += '\n';

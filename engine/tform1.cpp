@@ -48,14 +48,19 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       confirm_panel(definition, surfaces, glyphs, gates.ConfirmPanelKind, confirm_panel_host),
       timed_message(glyphs, timed_message_host),
       quick_buttons(layout, vars, surfaces, quick_button_host),
-      saves(*this) {
+      saves(*this),
+      slot_shelf(saves),
+      save_load_dialog(slot_shelf) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
   };
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The platform outlives the engine: it must not keep a dialog of ours.
+  if (shown_dialog_) platform.ShowDialog(nullptr);
+}
 
 SceneHooks TForm1::MakeSceneHooks() {
   SceneHooks hooks;

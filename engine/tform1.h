@@ -17,6 +17,7 @@
 #include "engine/save_games.h"
 #include "engine/panel_hosts.h"
 #include "engine/quick_button_host.h"
+#include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
@@ -36,6 +37,8 @@
 #include "script/variables.h"
 #include "screens/confirm_panel.h"
 #include "screens/quick_buttons.h"
+#include "screens/dialog.h"
+#include "screens/save_load_dialog.h"
 #include "screens/scene_unlocks.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
@@ -93,11 +96,21 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// After a fast skip the screen is composed again and shown.
   void RefreshAfterFastSkip();
 
+  /// The save/load list dialog in its load or save mode: the script stops
+  /// while it is shown (its running state is given back when it closes).
+  /// Nothing happens while a dialog is already shown.
+  void OpenLoadScreen();
+  void OpenSaveScreen();
+  /// Once a pass: carries out the save or load the list dialog asks for and
+  /// takes the dialog away when it is done or closed.
+  void SaveLoadDialogStep();
+  /// The modal dialog on show (nullptr: none); the platform shows it.
+  void ShowDialog(Dialog* dialog);
+  Dialog* ShownDialog() const { return shown_dialog_; }
+
   // Parts still to come. Each of these is where the screen or panel of its
   // name takes over; until then the actions write a line to standard error
   // and the hover and drawing hooks do nothing.
-  void OpenLoadScreen();
-  void OpenSaveScreen();
   void OpenConfig();
   /// The plug screen (quick button 11, F3).
   void OpenPlug();
@@ -228,6 +241,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   TimedMessage timed_message;
   QuickButtons quick_buttons;
   SaveGames saves;
+  SaveSlotShelf slot_shelf;
+  SaveLoadDialog save_load_dialog;
 
  private:
   // ScriptHost
@@ -279,7 +294,12 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void LayMessageWindow();
   void CreateTextSurfaces();
 
+  void OpenSaveLoadDialog(SaveLoadMode mode);
+
   bool closed_ = false;
+  Dialog* shown_dialog_ = nullptr;
+  /// ScriptRunning as it was when the list dialog opened.
+  bool script_running_before_dialog_ = false;
 };
 
 }  // namespace tallow

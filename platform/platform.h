@@ -15,6 +15,8 @@
 
 namespace tallow {
 
+class Dialog;
+
 /// The engine's handlers for what the window reports. The platform calls them
 /// from ProcessMessages, on the engine's thread, one at a time.
 class WindowEvents {
@@ -91,7 +93,8 @@ class Platform {
   /// is due and shows the window picture when it changed. Never blocks.
   virtual void ProcessMessages() = 0;
   /// True once the host wants the application loop to end without asking
-  /// (the headless run time is over). The engine then shuts down at once.
+  /// (the headless run time is over, a quit signal arrived). The engine then
+  /// shuts down at once.
   virtual bool HostQuit() = 0;
 
   // --- The window picture -------------------------------------------------
@@ -151,6 +154,13 @@ class Platform {
   /// Shows a modal message box (texts UTF-8) and returns the answer.
   virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                                     MessageKind kind) = 0;
+  /// Shows `dialog` as a modal dialog over the game's picture; nullptr takes
+  /// it away. The call returns at once: the player (or the scripted input)
+  /// drives the dialog through its controls while the engine goes on with
+  /// its passes. Meanwhile mouse and key presses do not reach the engine
+  /// (key releases and close requests still do). The engine keeps the dialog
+  /// alive until it shows another one or none. The default shows nothing.
+  virtual void ShowDialog(Dialog* /*dialog*/) {}
 
   // --- Sound -----------------------------------------------------------------
 

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "platform/png_file.h"
+#include "platform/quit_signals.h"
+#include "platform/text_codec.h"
+#include "screens/dialog.h"
 
 namespace tallow {
 
@@ -33,6 +36,36 @@ bool ClipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, const Surface&
   w = std::min({w, src.width - sx, dst.width - dx});
   h = std::min({h, src.height - sy, dst.height - dy});
   return w > 0 && h > 0;
+}
+
+// Whether a modal dialog keeps the event from the game: presses, moves,
+// the wheel and typing do not get past it; key releases (so that no key
+// stays held) and close requests do.
+bool HeldBackByDialog(InputEvent::Kind kind) {
+  switch (kind) {
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Up:
+    case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::Char:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Carries out one `dialog` line on `dialog`; false when it refuses it.
+bool ApplyDialogInput(Dialog& dialog, const DialogInput& d) {
+  switch (d.verb) {
+    case DialogInput::Verb::Click: return dialog.Click(d.control);
+    case DialogInput::Verb::Select: return dialog.Select(d.control, d.row);
+    case DialogInput::Verb::Activate: return dialog.Activate(d.control, d.row);
+    case DialogInput::Verb::Type: return dialog.Type(d.control, Utf8ToSjis(d.text));
+    case DialogInput::Verb::Set: return dialog.Set(d.control, Utf8ToSjis(d.text));
+    case DialogInput::Verb::Key: return dialog.Key(d.key);
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,8 +98,16 @@ void HeadlessPlatform::ProcessMessages() {
   TakeDueScreenshots();
 }
 
+bool HeadlessPlatform::HostQuit() {
+  return QuitSignalArrived() || (config_.run_for && now_ >= *config_.run_for);
+}
+
 void HeadlessPlatform::Dispatch(const InputEvent& e) {
-  if (!sink_) return;
+  if (e.kind == InputEvent::Kind::Dialog) {
+    DispatchDialog(e);
+    return;
+  }
+  if (!sink_ || (dialog_ && HeldBackByDialog(e.kind))) return;
   switch (e.kind) {
     case InputEvent::Kind::Move: sink_->PBMouseMove(e.x, e.y); break;
     case InputEvent::Kind::Down: sink_->PBMouseDown(e.button, e.x, e.y); break;
@@ -84,7 +125,22 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     case InputEvent::Kind::Char: sink_->FormKeyPress(e.ch); break;
     case InputEvent::Kind::Close: sink_->CloseRequested(); break;
     case InputEvent::Kind::Answer: break;  // taken by the next message box
+    case InputEvent::Kind::Dialog: break;
   }
+}
+
+void HeadlessPlatform::DispatchDialog(const InputEvent& e) {
+  const char* problem = nullptr;
+  if (!dialog_) {
+    problem = "no dialog is shown";
+  } else if (!ApplyDialogInput(*dialog_, e.dialog)) {
+    problem = "the dialog refuses it (unknown or disabled control, or no such row)";
+  }
+  if (!problem) return;
+  std::string message = "input line " + std::to_string(e.line) + ": " + e.dialog.source + ": " + problem;
+  if (dialog_) message += " [" + std::string(dialog_->Name()) + "]";
+  std::fprintf(stderr, "tallow: %s\n", message.c_str());
+  dialog_errors_.push_back(std::move(message));
 }
 
 void HeadlessPlatform::TakeDueScreenshots() {

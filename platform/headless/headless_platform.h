@@ -39,7 +39,8 @@ class HeadlessPlatform final : public Platform {
 
   void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
   void ProcessMessages() override;
-  bool HostQuit() override { return config_.run_for && now_ >= *config_.run_for; }
+  /// The run time is over, or a quit signal arrived.
+  bool HostQuit() override;
 
   void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override;
   void FillWindow(Rect area, uint32_t rgb) override;
@@ -61,6 +62,8 @@ class HeadlessPlatform final : public Platform {
   void ClosePopupMenu() override { popup_open_ = false; }
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
+  /// The `dialog` input lines go to this dialog; game input waits meanwhile.
+  void ShowDialog(Dialog* dialog) override { dialog_ = dialog; }
 
   /// Queues a mouse move to (x, y), delivered at the next ProcessMessages.
   void WarpMouse(int x, int y) override { pending_warps_.push_back({x, y}); }
@@ -92,9 +95,16 @@ class HeadlessPlatform final : public Platform {
   int cursor() const { return cursor_; }
   /// Screenshots that could not be written (each with its reason).
   const std::vector<std::string>& errors() const { return errors_; }
+  /// The dialog on show, nullptr when none.
+  Dialog* dialog() const { return dialog_; }
+  /// `dialog` input lines that found no dialog or that it refused, each as
+  /// written on standard error.
+  const std::vector<std::string>& dialog_errors() const { return dialog_errors_; }
 
  private:
   void Dispatch(const InputEvent& e);
+  /// Hands a `dialog` line to the dialog on show.
+  void DispatchDialog(const InputEvent& e);
   void TakeDueScreenshots();
   MessageAnswer NextAnswer(MessageKind kind);
 
@@ -119,6 +129,8 @@ class HeadlessPlatform final : public Platform {
   bool popup_open_ = false;
   int popups_shown_ = 0;
   std::vector<std::string> errors_;
+  Dialog* dialog_ = nullptr;
+  std::vector<std::string> dialog_errors_;
   std::vector<bool> answered_;  ///< answers already taken by a message box
   HeadlessSoundDevice sound_;
   struct Point {

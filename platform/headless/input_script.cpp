@@ -1,6 +1,7 @@
 #include "platform/headless/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <sstream>
 
@@ -45,8 +46,66 @@ bool ToChar(const std::string& s, char& out) {
   return true;
 }
 
+bool ToDialogKey(const std::string& s, DialogKey& out) {
+  if (s == "Escape") out = DialogKey::Escape;
+  else if (s == "Return" || s == "Enter") out = DialogKey::Return;
+  else if (s == "Up") out = DialogKey::Up;
+  else if (s == "Down") out = DialogKey::Down;
+  else return false;
+  return true;
+}
+
+// What follows the first `words` words of `line` and the blanks after them,
+// as written (a typed text keeps its inner blanks).
+std::string RestAfterWords(const std::string& line, int words) {
+  size_t at = 0;
+  const auto blank = [&line](size_t i) { return std::isspace(static_cast<unsigned char>(line[i])) != 0; };
+  for (int n = 0; n < words; ++n) {
+    while (at < line.size() && blank(at)) ++at;
+    while (at < line.size() && !blank(at)) ++at;
+  }
+  while (at < line.size() && blank(at)) ++at;
+  return line.substr(at);
+}
+
+// `dialog VERB NAME ...`: w[0] is the time, w[1] "dialog".
+std::string ParseDialog(const std::vector<std::string>& w, const std::string& line, DialogInput& d) {
+  if (w.size() < 3) return "dialog takes click, select, activate, type, set or key";
+  const std::string& verb = w[2];
+  const size_t args = w.size() - 3;
+  d.source = RestAfterWords(line, 1);
+  if (verb == "key") {
+    d.verb = DialogInput::Verb::Key;
+    if (args != 1 || !ToDialogKey(w[3], d.key)) return "dialog key takes Escape, Return, Up or Down";
+    return "";
+  }
+  if (args < 1) return "dialog " + verb + " takes the name of a control";
+  d.control = w[3];
+  if (verb == "click") {
+    d.verb = DialogInput::Verb::Click;
+    return args == 1 ? "" : "dialog click takes one name";
+  }
+  if (verb == "select" || verb == "activate") {
+    d.verb = verb == "select" ? DialogInput::Verb::Select : DialogInput::Verb::Activate;
+    if (args != 2 || !ToInt(w[4], d.row) || d.row < 0) return "dialog " + verb + " takes NAME ROW (ROW from 0)";
+    return "";
+  }
+  if (verb == "type") {
+    d.verb = DialogInput::Verb::Type;
+    d.text = RestAfterWords(line, 4);
+    return "";
+  }
+  if (verb == "set") {
+    d.verb = DialogInput::Verb::Set;
+    d.text = RestAfterWords(line, 4);
+    return d.text.empty() ? "dialog set takes NAME VALUE" : "";
+  }
+  return "unknown dialog action \"" + verb + "\"";
+}
+
 // Parses the words after the time. Returns an error text, empty on success.
-std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e, std::vector<InputEvent>& out) {
+std::string ParseEvent(const std::vector<std::string>& w, const std::string& line, InputEvent& e,
+                       std::vector<InputEvent>& out) {
   const std::string& verb = w[1];
   const size_t args = w.size() - 2;
   auto mouse = [&](InputEvent::Kind kind) -> std::string {
@@ -105,6 +164,13 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e, std::ve
     out.push_back(e);
     return "";
   }
+  if (verb == "dialog") {
+    std::string err = ParseDialog(w, line, e.dialog);
+    if (!err.empty()) return err;
+    e.kind = InputEvent::Kind::Dialog;
+    out.push_back(e);
+    return "";
+  }
   return "unknown event \"" + verb + "\"";
 }
 
@@ -129,7 +195,8 @@ bool ParseInputScript(std::string_view text, std::vector<InputEvent>& events, st
       err = "a line starts with a time in ms and an event";
     } else {
       e.ms = static_cast<uint32_t>(ms);
-      err = ParseEvent(w, e, events);
+      e.line = number;
+      err = ParseEvent(w, line, e, events);
     }
     if (!err.empty()) {
       error = "line " + std::to_string(number) + ": " + err + ": " + line;

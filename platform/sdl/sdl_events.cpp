@@ -52,7 +52,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
-      // Ctrl+C or SIGTERM: the same question as the close box.
+      // A quit asked by the system (the quit signals are ours and ask
+      // nothing): the same question as the close box.
       if (sink_) sink_->CloseRequested();
       return;
     case SDL_WINDOWEVENT:
@@ -66,7 +67,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       HandleMouseButton(event);
       return;
     case SDL_MOUSEWHEEL: {
-      if (!sink_ || menu_popup_open_ || event.wheel.y == 0) return;
+      if (!sink_ || menu_popup_open_ || dialog_ || event.wheel.y == 0) return;
       const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       sink_->FormMouseWheel(event.wheel.y * sign * kWheelNotch);
       return;
@@ -78,7 +79,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       // Typed printable ASCII; Return, Backspace and Escape come from their
       // key-down, as they type no text here.
-      if (!sink_ || menu_popup_open_) return;
+      if (!sink_ || menu_popup_open_ || dialog_) return;
       for (const char* c = event.text.text; *c; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
         if (byte >= 0x20 && byte < 0x7F) sink_->FormKeyPress(static_cast<char>(byte));
@@ -126,7 +127,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
 }
 
 bool SdlPlatform::UiOwnsPoint(int x, int y) const {
-  if (menu_popup_open_) return true;
+  // A modal dialog or an open menu takes every point.
+  if (menu_popup_open_ || dialog_) return true;
   if (menu_bar_visible_ && y < MenuBarHeight()) return true;
   if (!top_bar_visible_) return false;
   const PictureArea area = CurrentPictureArea();
@@ -181,7 +183,12 @@ void SdlPlatform::HandleKey(const SDL_Event& event) {
     sink_->FormKeyUp(key);
     return;
   }
-  // An open menu takes the presses, as a menu loop does.
+  // A modal dialog takes the presses, and so does an open menu, as a menu
+  // loop does.
+  if (dialog_) {
+    QueueDialogKey(code);
+    return;
+  }
   if (menu_popup_open_) return;
   sink_->FormKeyDown(key);
   if (const char ch = ControlCharFromSdl(code)) sink_->FormKeyPress(ch);

@@ -18,6 +18,11 @@ namespace {
 // the clocks do not match, and none is reported.
 constexpr int64_t kLongestPlausibleWaitMs = 10000;
 
+double MsSince(uint64_t counter) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 uint32_t MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -32,8 +37,14 @@ void InputTrace::Start() {
   if (enabled_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void InputTrace::EventTaken(const SDL_Event& event) {
+void InputTrace::EventTaken(const SDL_Event& event, bool dialog_shown) {
   if (!enabled_) return;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat && !dialog_shown) {
+    key_pending_ = true;
+    key_taken_ = SDL_GetPerformanceCounter();
+    frames_before_dialog_ = 0;
+    return;
+  }
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (event.type == SDL_SYSWMEVENT && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
     const XEvent& x = event.syswm.msg->msg.x11.event;
@@ -56,14 +67,24 @@ void InputTrace::EventTaken(const SDL_Event& event) {
 void InputTrace::PictureShown() {
   if (!enabled_ || !pending_) return;
   pending_ = false;
-  const double ms = static_cast<double>(SDL_GetPerformanceCounter() - taken_) * 1000.0 /
-                    static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ms = MsSince(taken_);
   if (waited_ms_) {
     std::fprintf(stderr, "tallow: left click: picture changed %.2f ms after SDL_PollEvent (it had waited %lld ms in the queue)\n",
                  ms, static_cast<long long>(*waited_ms_));
   } else {
     std::fprintf(stderr, "tallow: left click: picture changed %.2f ms after SDL_PollEvent\n", ms);
   }
+}
+
+void InputTrace::FramePresented(bool dialog_visible) {
+  if (!enabled_ || !key_pending_) return;
+  if (!dialog_visible) {
+    ++frames_before_dialog_;
+    return;
+  }
+  key_pending_ = false;
+  std::fprintf(stderr, "tallow: key press: dialog shown %.2f ms after SDL_PollEvent, %d frames presented before it\n",
+               MsSince(key_taken_), frames_before_dialog_);
 }
 
 }  // namespace tallow

@@ -1,5 +1,5 @@
-// Message boxes: SDL's own dialog, or a modal window drawn with ImGui in the
-// game's window when SDL has none to offer.
+// Message boxes: a modal window drawn with ImGui in the game's window, with
+// a message loop of its own until it is answered.
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace tallow {
@@ -23,7 +24,6 @@ struct SdlPlatform::MessageBoxState {
 namespace {
 
 struct BoxLayout {
-  uint32_t flags;
   int count;
   MessageAnswer answers[2];
   const char* labels[2];
@@ -32,44 +32,14 @@ struct BoxLayout {
 BoxLayout LayoutFor(MessageKind kind) {
   switch (kind) {
     case MessageKind::Error:
-      return {SDL_MESSAGEBOX_ERROR, 1, {MessageAnswer::Ok, MessageAnswer::Ok}, {"OK", ""}};
     case MessageKind::Info:
-      return {SDL_MESSAGEBOX_INFORMATION, 1, {MessageAnswer::Ok, MessageAnswer::Ok}, {"OK", ""}};
+      return {1, {MessageAnswer::Ok, MessageAnswer::Ok}, {"OK", ""}};
     case MessageKind::OkCancel:
-      return {SDL_MESSAGEBOX_INFORMATION, 2, {MessageAnswer::Ok, MessageAnswer::Cancel},
-              {"OK", "キャンセル"}};
+      return {2, {MessageAnswer::Ok, MessageAnswer::Cancel}, {"OK", "キャンセル"}};
     case MessageKind::YesNo:
-      return {SDL_MESSAGEBOX_INFORMATION, 2, {MessageAnswer::Yes, MessageAnswer::No},
-              {"はい", "いいえ"}};
+      return {2, {MessageAnswer::Yes, MessageAnswer::No}, {"はい", "いいえ"}};
   }
   return LayoutFor(MessageKind::Error);
-}
-
-// Shows SDL's dialog. Returns the chosen button's index, or -1 when SDL has
-// no dialog here (no X fonts it can use, no helper program...).
-int ShowSdlMessageBox(SDL_Window* window, const BoxLayout& layout, const std::string& text,
-                      const std::string& caption) {
-  SDL_MessageBoxButtonData buttons[2] = {};
-  for (int i = 0; i < layout.count; ++i) {
-    buttons[i].buttonid = i;
-    buttons[i].text = layout.labels[i];
-  }
-  // Return chooses the first button (OK, Yes); Escape the last (Cancel, No,
-  // or OK when it is the only one).
-  buttons[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-  buttons[layout.count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  SDL_MessageBoxData data{};
-  data.flags = layout.flags;
-  data.window = window;
-  data.title = caption.c_str();
-  data.message = text.c_str();
-  data.numbuttons = layout.count;
-  data.buttons = buttons;
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) return -1;
-  // Closing the dialog without a button counts as Escape.
-  if (chosen < 0 || chosen >= layout.count) chosen = layout.count - 1;
-  return chosen;
 }
 
 }  // namespace
@@ -83,10 +53,9 @@ MessageAnswer SdlPlatform::ShowMessage(std::string_view text, std::string_view c
   box.count = layout.count;
   box.labels[0] = layout.labels[0];
   box.labels[1] = layout.labels[1];
-  // Let the window show what the question is about before it blocks.
-  RenderIfNeeded();
-  int chosen = ShowSdlMessageBox(window_, layout, box.text, box.caption);
-  if (chosen < 0) chosen = RunMessageWindow(box);
+  // Never SDL's own dialog: on X11 it shows Japanese as escape codes and
+  // runs in a helper process that can outlive us.
+  const int chosen = RunMessageWindow(box);
   // The dialog covered the window: draw it again.
   needs_present_ = true;
   return layout.answers[chosen];
@@ -105,6 +74,11 @@ int SdlPlatform::RunMessageWindow(MessageBoxState& box) {
   message_box_ = &box;
   const size_t clicks_before = pending_clicks_.size();
   while (box.answer < 0) {
+    // A quit signal ends the program: the box goes as Escape would take it.
+    if (QuitSignalArrived()) {
+      box.answer = cancel;
+      break;
+    }
     SDL_Event event;
     while (box.answer < 0 && SDL_PollEvent(&event)) {
       switch (event.type) {

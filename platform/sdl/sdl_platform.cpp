@@ -14,6 +14,7 @@
 
 #include "platform/desktop_open.h"
 #include "platform/drive_kind.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_startup_trace.h"
 
 namespace tallow {
@@ -39,8 +40,12 @@ SdlPlatform::~SdlPlatform() { CloseAll(); }
 
 bool SdlPlatform::Open(std::string* error) {
   trace_startup_ = std::getenv("TALLOW_TRACE_STARTUP") != nullptr;
-  // Ctrl+C and SIGTERM still arrive as SDL_QUIT; closing the one window is
-  // reported by its own window event only, so the close is asked once.
+  // SIGINT, SIGTERM and SIGHUP end the program without a question; they are
+  // our own handlers' (quit_signals.h), not SDL's (which would make them a
+  // close request).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Closing the one window is reported by its own window event only, so the
+  // close is asked once.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The software renderer draws into the window's own X11 (shared memory)
   // buffer, not into an OpenGL texture: no OpenGL driver is loaded.
@@ -68,6 +73,8 @@ bool SdlPlatform::Open(std::string* error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini in the game folder
   io.LogFilename = nullptr;
+  // A blinking caret would need frames while nothing else changes.
+  io.ConfigInputTextCursorBlink = false;
   // The engine decides the cursor; ImGui must not show or change it.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsLight();
@@ -130,6 +137,8 @@ bool SdlPlatform::OpenWindow(std::string* error) {
 }
 
 void SdlPlatform::CloseAll() {
+  dialog_ = nullptr;
+  save_load_view_.Release();
   if (imgui_ready_) ImGui_ImplSDL2_Shutdown();
   if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
   imgui_ready_ = false;
@@ -147,6 +156,8 @@ void SdlPlatform::CloseAll() {
   sdl_video_ready_ = false;
 }
 
+bool SdlPlatform::HostQuit() { return QuitSignalArrived(); }
+
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
 
 void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
@@ -161,7 +172,7 @@ void SdlPlatform::SetEventSink(WindowEvents* sink) { sink_ = sink; }
 void SdlPlatform::ProcessMessages() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    input_trace_.EventTaken(event);
+    input_trace_.EventTaken(event, dialog_ != nullptr);
     HandleEvent(event);
   }
   FireTimerWhenDue();

@@ -14,7 +14,9 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input_trace.h"
 #include "platform/sdl/sdl_menu_font.h"
+#include "platform/sdl/sdl_save_load_dialog.h"
 #include "platform/window_picture.h"
+#include "screens/dialog.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -53,7 +55,8 @@ class SdlPlatform final : public Platform {
 
   void SetEventSink(WindowEvents* sink) override;
   void ProcessMessages() override;
-  bool HostQuit() override { return false; }
+  /// True once a quit signal (SIGTERM, SIGINT, SIGHUP) arrived.
+  bool HostQuit() override;
 
   void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override;
   void FillWindow(Rect area, uint32_t rgb) override;
@@ -72,8 +75,12 @@ class SdlPlatform final : public Platform {
   void SetMenuBarVisible(bool visible) override;
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
 
+  /// Always a modal ImGui window in the game's window (see RunMessageWindow).
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                             MessageKind kind) override;
+  /// Draws the dialog as an ImGui modal window over the picture from the
+  /// next frame on; presses then go to it, not to the game.
+  void ShowDialog(Dialog* dialog) override;
 
   /// Moves the pointer onto the picture point, past the menu bar and letterbox.
   void WarpMouse(int x, int y) override;
@@ -129,6 +136,12 @@ class SdlPlatform final : public Platform {
   int RunMessageWindow(MessageBoxState& box);
   void DrawMessageWindow(MessageBoxState& box);
 
+  // Dialogs (sdl_dialogs.cpp).
+  /// Draws the dialog on show, with a message box nested over it.
+  void DrawDialog();
+  /// Keeps an SDL key press (SDL_Keycode) that the dialog acts on for its next frame.
+  void QueueDialogKey(int sdl_key);
+
   // Window modes (sdl_window_modes.cpp).
   /// Changes the window's height by `delta` (the menu bar coming or going)
   /// unless it is in full screen or maximised.
@@ -181,6 +194,17 @@ class SdlPlatform final : public Platform {
   std::vector<int> pending_clicks_;
   // The message box on show in the game's window, if any.
   MessageBoxState* message_box_ = nullptr;
+  // The dialog on show, if any; the engine owns it.
+  Dialog* dialog_ = nullptr;
+  // Its first frame is still to come (ImGui hides a popup on the frame it opens).
+  bool dialog_appearing_ = false;
+  // The last frame built showed the dialog.
+  bool dialog_visible_ = false;
+  // Keys pressed for the dialog since its last frame. Taken from SDL's key
+  // events rather than ImGui's key state, which misses a press released
+  // before the next frame.
+  std::vector<DialogKey> dialog_keys_;
+  SaveLoadDialogView save_load_view_;
   bool trace_startup_ = false;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };

@@ -73,6 +73,12 @@ void SdlPlatform::RenderIfNeeded() {
     RebuildFontIfNeeded();
     const size_t clicks_before = pending_clicks_.size();
     BuildFrame(pending_clicks_);
+    if (dialog_appearing_) {
+      // A dialog's first frame only measures it: build the frame that shows
+      // it at once, so it appears with the first present after the key.
+      dialog_appearing_ = false;
+      BuildFrame(pending_clicks_);
+    }
     if (pending_clicks_.size() != clicks_before) ui_frames_ = 2;
     ui_changed = HashDrawData(*ImGui::GetDrawData()) != presented_hash_;
   }
@@ -98,6 +104,7 @@ bool SdlPlatform::PresentPicturePart(const Rect& part) {
   if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
   SDL_RenderFlush(renderer_);
   if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) return false;
+  input_trace_.FramePresented(false);
   TraceFrame();
   return true;
 }
@@ -145,7 +152,12 @@ void SdlPlatform::BuildFrame(std::vector<int>& clicks) {
   ImGui::NewFrame();
   if (menu_bar_visible_) DrawMenuBar(clicks);
   if (top_bar_visible_) DrawTopBar(CurrentPictureArea(), clicks);
-  if (message_box_) DrawMessageWindow(*message_box_);
+  // A message box over a dialog is drawn inside the dialog's modal scope.
+  if (dialog_) {
+    DrawDialog();
+  } else if (message_box_) {
+    DrawMessageWindow(*message_box_);
+  }
   menu_popup_open_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
   ImGui::Render();
 }
@@ -162,6 +174,7 @@ void SdlPlatform::Present(ImDrawData* draw_data) {
   SDL_RenderPresent(renderer_);
   presented_hash_ = HashDrawData(*draw_data);
   needs_present_ = false;
+  input_trace_.FramePresented(dialog_visible_);
   // The first few frames tell when the first picture and the first text
   // reached the screen.
   if (trace_startup_ && frames_presented_ < kTracedFrames) {

@@ -111,9 +111,10 @@ TEST(InputRouter, AtLockLevelOneOnlyLoadingIsOffered) {
   f.FormKeyPress('s');
   f.FormKeyPress('Q');
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no saving at level 1";
-  testing::internal::CaptureStderr();
+  EXPECT_EQ(f.ShownDialog(), nullptr) << "no saving at level 1";
   f.FormKeyPress('l');
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("the load screen"), std::string::npos);
+  ASSERT_EQ(f.ShownDialog(), &f.save_load_dialog);
+  EXPECT_EQ(f.save_load_dialog.mode(), SaveLoadMode::Load);
   testing::internal::CaptureStderr();
   f.MenuClick(kMenuN21);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a disabled item does nothing";

@@ -1,10 +1,15 @@
 // The `tallow` program as tools and tests call it: the headless run, the
 // state dump, screenshots, exit statuses and the single-instance rule.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "game_fixture.h"
 #include "platform/instance_lock.h"
@@ -109,6 +114,57 @@ TEST_F(TallowBinary, ScreenshotsAreWrittenAtTheirTimes) {
   ASSERT_TRUE(ReadPng(dir_.Sub("a.png"), shot, &error)) << error;
   EXPECT_EQ(shot.width, 800);
   EXPECT_EQ(shot.height, 600);
+}
+
+// Starts tallow with `args` as a child process, its output thrown away.
+pid_t StartTallow(const std::vector<std::string>& args) {
+  const std::string binary = std::string(TALLOW_BINARY_DIR) + "/apps/tallow";
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int null_fd = open("/dev/null", O_WRONLY);
+  dup2(null_fd, STDOUT_FILENO);
+  dup2(null_fd, STDERR_FILENO);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+// Waits up to `limit` for the child to end; its wait status, or nullopt
+// when it is still running.
+std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    const std::string dump = dir_.Sub("signal.json");
+    std::filesystem::remove(dump);
+    // Weeks of virtual time: far longer than the test waits, so only the
+    // signal can end the run.
+    const pid_t pid = StartTallow({"--headless", "--config-dir", dir_.Sub("cfg"), "--run-for", "4000000000",
+                                   "--dump-state", dump, dir_.Sub("game")});
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(300))) << "the run ended by itself";
+    ASSERT_EQ(kill(pid, signal_number), 0);
+    const std::optional<int> status = WaitFor(pid, std::chrono::milliseconds(1000));
+    if (!status) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      FAIL() << "still running a second after signal " << signal_number;
+    }
+    ASSERT_TRUE(WIFEXITED(*status)) << "signal " << signal_number << " killed it";
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << signal_number;
+    // The engine shut down as after --run-for: the state dump was written.
+    EXPECT_NE(ReadText(dump).find("\"GameMode\""), std::string::npos) << signal_number;
+  }
 }
 
 }  // namespace

@@ -76,5 +76,64 @@ TEST(InputScript, BadLinesAreNamed) {
   }
 }
 
+TEST(InputScript, DialogLines) {
+  using Verb = DialogInput::Verb;
+  const struct {
+    const char* line;
+    Verb verb;
+    const char* control;
+    int row;
+    const char* text;
+    DialogKey key;
+  } cases[] = {
+      {"5 dialog click close", Verb::Click, "close", 0, "", DialogKey::Escape},
+      {"5 dialog select slots 2", Verb::Select, "slots", 2, "", DialogKey::Escape},
+      {"5 dialog activate slots 97", Verb::Activate, "slots", 97, "", DialogKey::Escape},
+      {"5 dialog type comment 雨の日  の午後 ", Verb::Type, "comment", 0, "雨の日  の午後 ", DialogKey::Escape},
+      {"5 dialog type comment", Verb::Type, "comment", 0, "", DialogKey::Escape},
+      {"5  dialog\tset   volume 40", Verb::Set, "volume", 0, "40", DialogKey::Escape},
+      {"5 dialog key Return", Verb::Key, "", 0, "", DialogKey::Return},
+      {"5 dialog key Down", Verb::Key, "", 0, "", DialogKey::Down},
+  };
+  for (const auto& c : cases) {
+    std::vector<InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(std::string("# dialogs\n") + c.line + "\n", events, error)) << c.line << ": " << error;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    const InputEvent& e = events[0];
+    EXPECT_EQ(e.kind, Kind::Dialog) << c.line;
+    EXPECT_EQ(e.line, 2) << c.line;
+    EXPECT_EQ(e.dialog.verb, c.verb) << c.line;
+    EXPECT_EQ(e.dialog.control, c.control) << c.line;
+    EXPECT_EQ(e.dialog.row, c.row) << c.line;
+    EXPECT_EQ(e.dialog.text, c.text) << c.line;
+    EXPECT_EQ(e.dialog.key, c.key) << c.line;
+  }
+}
+
+TEST(InputScript, BadDialogLinesAreNamed) {
+  const struct {
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {"10 dialog\n", "line 1: dialog takes click, select"},
+      {"10 char a\n20 dialog press close\n", "line 2: unknown dialog action \"press\""},
+      {"10 dialog click\n", "dialog click takes the name of a control"},
+      {"10 dialog click close now\n", "dialog click takes one name"},
+      {"10 dialog select slots\n", "dialog select takes NAME ROW"},
+      {"10 dialog select slots -1\n", "dialog select takes NAME ROW"},
+      {"10 dialog activate slots two\n", "dialog activate takes NAME ROW"},
+      {"10 dialog set volume\n", "dialog set takes NAME VALUE"},
+      {"10 dialog key Tab\n", "dialog key takes Escape, Return, Up or Down"},
+      {"10 dialog key\n", "dialog key takes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<InputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, events, error)) << c.text;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
 }  // namespace
 }  // namespace tallow

@@ -1,0 +1,251 @@
+// Drawing the save/load list dialog each frame and handing the player's
+// clicks, keys and typing to its model.
+#include "platform/sdl/sdl_save_load_dialog.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text_codec.h"
+
+namespace tallow {
+
+namespace {
+
+constexpr const char* kWindowId = "###tallow_save_load";
+constexpr const char* kSaveCaption = "セーブ";
+constexpr const char* kLoadCaption = "ロード";
+constexpr const char* kStoreCaption = "コメント登録(最大全角15文字)";
+constexpr const char* kDeleteCaption = "削除";
+constexpr const char* kCloseCaption = "閉じる";
+constexpr std::array<const char*, SaveLoadDialog::kColumns> kColumnCaptions = {"スロット", "更新日時", "詳細",
+                                                                              "ユーザーコメント"};
+// Column widths in pixels. The time column is as wide as "YYYY/MM/DD hh:mm:ss"
+// in the 16-pixel face; the slot column as its caption.
+constexpr std::array<float, SaveLoadDialog::kColumns> kColumnWidths = {84.0f, 156.0f, 150.0f, 120.0f};
+
+constexpr float kWindowWidth = 760.0f;
+constexpr float kWindowHeight = 410.0f;
+constexpr float kTableWidth = 560.0f;
+constexpr float kTableHeight = 300.0f;
+
+void CopyToField(const std::string& utf8, std::array<char, 256>& field) {
+  const size_t n = std::min(utf8.size(), field.size() - 1);
+  std::memcpy(field.data(), utf8.data(), n);
+  field[n] = '\0';
+}
+
+}  // namespace
+
+void SaveLoadDialogView::Shown(const SaveLoadDialog& dialog, MenuFont& font) {
+  for (const char* text : {kSaveCaption, kLoadCaption, kStoreCaption, kDeleteCaption, kCloseCaption}) {
+    font.WantText(text);
+  }
+  for (const char* text : kColumnCaptions) font.WantText(text);
+  rows_current_ = false;
+  RefreshRowTexts(dialog);
+  for (const auto& row : row_texts_) {
+    for (const std::string& cell : row) font.WantText(cell);
+  }
+  const std::string comment = SjisToUtf8(dialog.comment());
+  font.WantText(comment);
+  CopyToField(comment, field_);
+  field_active_ = false;
+  scrolled_to_ = -1;
+  thumbnail_current_ = false;
+  first_frame_ = true;
+}
+
+void SaveLoadDialogView::Release() {
+  if (thumbnail_) SDL_DestroyTexture(thumbnail_);
+  thumbnail_ = nullptr;
+  thumbnail_current_ = false;
+}
+
+void SaveLoadDialogView::RefreshRowTexts(const SaveLoadDialog& dialog) {
+  if (rows_current_ && rows_serial_ == dialog.rows_serial()) return;
+  row_texts_.clear();
+  for (const SlotRow& row : dialog.rows()) {
+    auto& texts = row_texts_.emplace_back();
+    for (int column = 0; column < SaveLoadDialog::kColumns; ++column) {
+      texts[column] = SjisToUtf8(SaveLoadDialog::Cell(row, column));
+    }
+  }
+  rows_serial_ = dialog.rows_serial();
+  rows_current_ = true;
+}
+
+SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog, SDL_Renderer* renderer,
+                                                         const PictureArea& area, MenuFont& font,
+                                                         const std::function<void()>& nested,
+                                                         std::span<const DialogKey> keys) {
+  FrameResult result;
+  const char* caption = dialog.mode() == SaveLoadMode::Save ? kSaveCaption : kLoadCaption;
+  const std::string title = std::string(caption) + kWindowId;
+  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(title.c_str());
+  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoScrollbar;
+  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return result;
+  // The field and the buttons need an edge on the light window.
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  result.visible = !ImGui::GetCurrentWindow()->Hidden;
+  RefreshRowTexts(dialog);
+  ImGui::TextUnformatted(caption);
+  DrawTable(dialog, kTableHeight);
+  ImGui::SameLine();
+  DrawThumbnail(dialog, renderer);
+  if (DrawCommentField(dialog, kTableWidth - ImGui::CalcTextSize(kStoreCaption).x - 24.0f)) {
+    // Typed characters need their glyphs: the font is built again for the next frame.
+    result.wants_frame = font.WantText(field_.data()) || result.wants_frame;
+  }
+  DrawButtons(dialog);
+  TakeKeys(dialog, keys);
+  if (dialog.selected() != scrolled_to_) result.wants_frame = true;
+  ImGui::PopStyleVar();
+  nested();
+  ImGui::EndPopup();
+  first_frame_ = false;
+  return result;
+}
+
+void SaveLoadDialogView::DrawTable(SaveLoadDialog& dialog, float height) {
+  const ImGuiTableFlags flags = ImGuiTableFlags_Sortable | ImGuiTableFlags_SortTristate |
+                                ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
+                                ImGuiTableFlags_Resizable | ImGuiTableFlags_SizingFixedFit;
+  if (!ImGui::BeginTable("slots", SaveLoadDialog::kColumns, flags, ImVec2(kTableWidth, height))) return;
+  ImGui::TableSetupScrollFreeze(0, 1);
+  for (int column = 0; column < SaveLoadDialog::kColumns; ++column) {
+    ImGui::TableSetupColumn(kColumnCaptions[column], ImGuiTableColumnFlags_WidthFixed, kColumnWidths[column]);
+  }
+  ImGui::TableHeadersRow();
+  FollowSortClicks(dialog);
+  const int selected = dialog.selected();
+  for (int i = 0; i < static_cast<int>(row_texts_.size()); ++i) {
+    const auto& texts = row_texts_[i];
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::PushID(i);
+    const ImGuiSelectableFlags select_flags =
+        ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick;
+    if (ImGui::Selectable(texts[0].c_str(), i == selected, select_flags)) {
+      if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        dialog.ActivateRow(i);
+      } else {
+        dialog.SelectRow(i);
+      }
+      // A click shows the row where it is: no scrolling after it.
+      scrolled_to_ = dialog.selected();
+    }
+    if (i == selected && selected != scrolled_to_) {
+      ImGui::SetScrollHereY(0.5f);
+      scrolled_to_ = selected;
+    }
+    for (int column = 1; column < SaveLoadDialog::kColumns; ++column) {
+      ImGui::TableSetColumnIndex(column);
+      ImGui::TextUnformatted(texts[column].c_str());
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+// The model decides the order (a second click on a column descends, a
+// third ascends); ImGui's header arrows are made to show it.
+void SaveLoadDialogView::FollowSortClicks(SaveLoadDialog& dialog) {
+  ImGuiTableSortSpecs* specs = ImGui::TableGetSortSpecs();
+  if (!specs) return;
+  const int shown_column = specs->SpecsCount > 0 ? specs->Specs[0].ColumnIndex : -1;
+  const bool shown_descending =
+      specs->SpecsCount > 0 && specs->Specs[0].SortDirection == ImGuiSortDirection_Descending;
+  const bool differs = shown_column != dialog.sort_column() || shown_descending != dialog.sort_descending();
+  if (specs->SpecsDirty && differs && !first_frame_) {
+    // A header was clicked: ImGui names it, or shows no sort when its own
+    // cycle ran out on the column already sorted.
+    const int clicked = shown_column >= 0 ? shown_column : dialog.sort_column();
+    if (clicked >= 0) dialog.SortByColumn(clicked);
+  }
+  specs->SpecsDirty = false;
+  if (dialog.sort_column() < 0) return;
+  const ImGuiSortDirection direction =
+      dialog.sort_descending() ? ImGuiSortDirection_Descending : ImGuiSortDirection_Ascending;
+  if (shown_column != dialog.sort_column() || shown_descending != dialog.sort_descending()) {
+    ImGui::TableSetColumnSortDirection(dialog.sort_column(), direction, false);
+  }
+}
+
+void SaveLoadDialogView::DrawThumbnail(const SaveLoadDialog& dialog, SDL_Renderer* renderer) {
+  if (!thumbnail_current_ || thumbnail_serial_ != dialog.thumbnail_serial()) {
+    thumbnail_serial_ = dialog.thumbnail_serial();
+    thumbnail_current_ = true;
+    if (dialog.has_thumbnail() && !thumbnail_) {
+      // B, G, R bytes, as the slot file keeps them.
+      thumbnail_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STATIC, kThumbnailWidth,
+                                     kThumbnailHeight);
+    }
+    if (dialog.has_thumbnail() && thumbnail_) {
+      SDL_UpdateTexture(thumbnail_, nullptr, dialog.thumbnail().data(), kThumbnailWidth * 3);
+    }
+  }
+  const ImVec2 size(static_cast<float>(kThumbnailWidth), static_cast<float>(kThumbnailHeight));
+  if (dialog.has_thumbnail() && thumbnail_) {
+    ImGui::Image(static_cast<ImTextureID>(thumbnail_), size);
+    return;
+  }
+  // An empty frame where the picture would be.
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::GetWindowDrawList()->AddRect(at, ImVec2(at.x + size.x, at.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
+  ImGui::Dummy(size);
+}
+
+bool SaveLoadDialogView::DrawCommentField(SaveLoadDialog& dialog, float width) {
+  if (!field_active_) CopyToField(SjisToUtf8(dialog.comment()), field_);
+  ImGui::SetNextItemWidth(width);
+  const bool changed = ImGui::InputText("##comment", field_.data(), field_.size());
+  const bool activated = ImGui::IsItemActivated();
+  field_active_ = ImGui::IsItemActive();
+  if (field_active_) {
+    // Typing goes through the input method, whose window opens at the field.
+    if (activated) SDL_StartTextInput();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    SDL_Rect rect{static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
+                  static_cast<int>(max.y - min.y)};
+    SDL_SetTextInputRect(&rect);
+  }
+  if (changed) dialog.SetComment(Utf8ToSjis(field_.data()));
+  ImGui::SameLine();
+  ImGui::BeginDisabled(!dialog.store_comment_enabled());
+  if (ImGui::Button(kStoreCaption)) dialog.StoreComment();
+  ImGui::EndDisabled();
+  return changed;
+}
+
+void SaveLoadDialogView::DrawButtons(SaveLoadDialog& dialog) {
+  const ImVec2 size(96.0f, 0.0f);
+  ImGui::BeginDisabled(!dialog.action_enabled());
+  if (ImGui::Button(dialog.mode() == SaveLoadMode::Save ? kSaveCaption : kLoadCaption, size)) dialog.RunAction();
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  if (ImGui::Button(kDeleteCaption, size)) dialog.DeleteSelected();
+  ImGui::SameLine();
+  if (ImGui::Button(kCloseCaption, size)) dialog.Click("close");
+}
+
+// Escape closes from anywhere in the dialog; Enter and the arrows act on
+// the list while the comment field is not being edited (there they move
+// the caret or end the edit).
+void SaveLoadDialogView::TakeKeys(SaveLoadDialog& dialog, std::span<const DialogKey> keys) {
+  for (const DialogKey key : keys) {
+    if (key != DialogKey::Escape && field_active_) continue;
+    dialog.Key(key);
+  }
+}
+
+}  // namespace tallow

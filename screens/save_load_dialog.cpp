@@ -1,0 +1,182 @@
+// The save/load list dialog's model: its rows, selection, sorting, comment
+// field and the action it hands to the engine.
+#include "screens/save_load_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "resources/name_case.h"
+
+namespace tallow {
+
+namespace {
+
+// " 未登録" (not registered) in Shift-JIS: the time column of an empty slot.
+constexpr std::string_view kEmptySlotText = " \x96\xA2\x93\x6F\x98\x5E";
+// What the other columns of an empty row show when the list is filled.
+constexpr std::string_view kEmptyCellText = " ";
+
+constexpr int kLastSaveRow = 98;  // slot 99 is the quick save: it is only loaded
+
+// Case-insensitive order of two cell texts: ASCII letters folded, the
+// bytes of two-byte characters compared as they are.
+int CompareCells(const std::string& a, const std::string& b) {
+  const std::string ua = UpperCaseName(a);
+  const std::string ub = UpperCaseName(b);
+  const auto la = std::span(reinterpret_cast<const unsigned char*>(ua.data()), ua.size());
+  const auto lb = std::span(reinterpret_cast<const unsigned char*>(ub.data()), ub.size());
+  if (std::lexicographical_compare(la.begin(), la.end(), lb.begin(), lb.end())) return -1;
+  if (std::lexicographical_compare(lb.begin(), lb.end(), la.begin(), la.end())) return 1;
+  return 0;
+}
+
+}  // namespace
+
+std::string CutSjis(std::string_view sjis, size_t max_bytes) {
+  size_t end = 0;
+  while (end < sjis.size()) {
+    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(sjis[end])) ? 2 : 1;
+    if (end + width > max_bytes) break;
+    end += width;
+  }
+  return std::string(sjis.substr(0, std::min(end, sjis.size())));
+}
+
+const std::string& SaveLoadDialog::Cell(const SlotRow& row, int column) {
+  switch (column) {
+    case 0: return row.caption;
+    case 1: return row.time;
+    case 2: return row.details;
+    default: return row.comment;
+  }
+}
+
+SlotRow SaveLoadDialog::ReadRow(int slot) {
+  char caption[8];
+  std::snprintf(caption, sizeof caption, "%02d", slot);
+  SaveHeaderText header;
+  if (!host_.ReadSlotHeader(slot, header)) {
+    return SlotRow{slot, false, caption, std::string(kEmptySlotText), std::string(kEmptyCellText),
+                   std::string(kEmptyCellText)};
+  }
+  return SlotRow{slot, true, caption, std::move(header.time), std::move(header.details), std::move(header.comment)};
+}
+
+void SaveLoadDialog::Open(SaveLoadMode mode) {
+  mode_ = mode;
+  pending_.reset();
+  const int last = mode == SaveLoadMode::Save ? kLastSaveRow : kLastSlot;
+  rows_.clear();
+  for (int slot = kFirstSlot; slot <= last; ++slot) rows_.push_back(ReadRow(slot));
+  // The list comes back in the order its header shows.
+  if (sort_column_ >= 0) ApplySort();
+  ++rows_serial_;
+  open_ = true;
+  SelectionStep(std::clamp(selected_, 0, static_cast<int>(rows_.size()) - 1));
+}
+
+void SaveLoadDialog::Close() {
+  open_ = false;
+  pending_.reset();
+}
+
+std::optional<SlotAction> SaveLoadDialog::TakeAction() { return std::exchange(pending_, std::nullopt); }
+
+bool SaveLoadDialog::store_comment_enabled() const {
+  if (!Accepting() || selected_ < 0 || selected_ >= static_cast<int>(rows_.size())) return false;
+  return rows_[selected_].registered;
+}
+
+void SaveLoadDialog::SelectionStep(int row) {
+  selected_ = row;
+  const SlotRow& r = rows_[row];
+  comment_ = r.registered ? r.comment : std::string();
+  has_thumbnail_ = r.registered && host_.ReadSlotThumbnail(r.slot, thumbnail_);
+  ++thumbnail_serial_;
+}
+
+bool SaveLoadDialog::SelectRow(int row) {
+  if (!Accepting() || row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  SelectionStep(row);
+  return true;
+}
+
+bool SaveLoadDialog::MoveSelection(int delta) {
+  if (!Accepting()) return false;
+  SelectionStep(std::clamp(selected_ + delta, 0, static_cast<int>(rows_.size()) - 1));
+  return true;
+}
+
+bool SaveLoadDialog::RunAction() {
+  if (!Accepting()) return false;
+  const SlotRow& row = rows_[selected_];
+  if (mode_ == SaveLoadMode::Load) {
+    // Nothing to load: the dialog stays as it is.
+    if (row.registered) pending_ = SlotAction{SaveLoadMode::Load, row.slot, {}};
+    return true;
+  }
+  comment_ = CutSjis(comment_, kSaveCommentMaxText);
+  pending_ = SlotAction{SaveLoadMode::Save, row.slot, comment_};
+  return true;
+}
+
+bool SaveLoadDialog::ActivateRow(int row) { return SelectRow(row) && RunAction(); }
+
+bool SaveLoadDialog::DeleteSelected() {
+  if (!Accepting()) return false;
+  SlotRow& row = rows_[selected_];
+  // A file that could not be removed keeps its row as it was.
+  if (!host_.DeleteSlot(row.slot)) return true;
+  row.registered = false;
+  row.time = kEmptySlotText;
+  row.details.clear();
+  row.comment.clear();
+  ++rows_serial_;
+  // The field, the store button and the preview no longer belong to a game.
+  SelectionStep(selected_);
+  return true;
+}
+
+bool SaveLoadDialog::StoreComment() {
+  if (!store_comment_enabled()) return false;
+  comment_ = CutSjis(comment_, kSaveCommentMaxText);
+  SlotRow& row = rows_[selected_];
+  if (host_.WriteSlotComment(row.slot, comment_)) {
+    row.comment = comment_;
+    ++rows_serial_;
+  }
+  return true;
+}
+
+bool SaveLoadDialog::SetComment(std::string_view sjis) {
+  if (!Accepting()) return false;
+  comment_ = CutSjis(sjis, kFieldMaxBytes);
+  return true;
+}
+
+bool SaveLoadDialog::SortByColumn(int column) {
+  if (!Accepting() || column < 0 || column >= kColumns) return false;
+  sort_descending_ = column == sort_column_ && !sort_descending_;
+  sort_column_ = column;
+  const int slot = rows_[selected_].slot;
+  ApplySort();
+  ++rows_serial_;
+  // The selection stays on its slot wherever the slot went.
+  const auto at = std::find_if(rows_.begin(), rows_.end(), [slot](const SlotRow& r) { return r.slot == slot; });
+  selected_ = static_cast<int>(at - rows_.begin());
+  return true;
+}
+
+void SaveLoadDialog::ApplySort() {
+  const int column = sort_column_;
+  const bool descending = sort_descending_;
+  // Equal texts keep slot order either way, so an order is always the same.
+  std::sort(rows_.begin(), rows_.end(), [column, descending](const SlotRow& a, const SlotRow& b) {
+    const int order = CompareCells(Cell(a, column), Cell(b, column));
+    if (order != 0) return descending ? order > 0 : order < 0;
+    return a.slot < b.slot;
+  });
+}
+
+}  // namespace tallow

@@ -1,0 +1,397 @@
+// The save/load dialog's model on a fake save folder: rows in both modes,
+// the kept selection, sorting, the comment rules, delete and the action.
+#include "screens/save_load_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tallow {
+namespace {
+
+// Shift-JIS texts used below.
+const std::string kEmpty = " \x96\xA2\x93\x6F\x98\x5E";  // " 未登録"
+const std::string kA = "\x82\xA0";                      // あ
+
+// A save folder in memory that notes what the dialog asked of it.
+class FakeShelf final : public SaveSlotHost {
+ public:
+  struct Slot {
+    SaveHeaderText header;
+    bool has_thumbnail = true;
+  };
+  std::map<int, Slot> slots;
+  std::vector<std::pair<int, std::string>> comments_written;
+  std::vector<int> deleted;
+  bool refuse_writes = false;
+  bool refuse_deletes = false;
+
+  void Put(int slot, std::string time, std::string details, std::string comment) {
+    slots[slot] = Slot{{std::move(time), std::move(details), std::move(comment)}, true};
+  }
+
+  bool ReadSlotHeader(int slot, SaveHeaderText& header) override {
+    const auto it = slots.find(slot);
+    if (it == slots.end()) return false;
+    header = it->second.header;
+    return true;
+  }
+  bool ReadSlotThumbnail(int slot, std::span<uint8_t, kThumbnailBytes> out) override {
+    const auto it = slots.find(slot);
+    if (it == slots.end() || !it->second.has_thumbnail) return false;
+    std::fill(out.begin(), out.end(), static_cast<uint8_t>(slot));
+    return true;
+  }
+  bool DeleteSlot(int slot) override {
+    if (refuse_deletes) return false;
+    deleted.push_back(slot);
+    slots.erase(slot);
+    return true;
+  }
+  bool WriteSlotComment(int slot, std::string_view sjis) override {
+    if (refuse_writes || !slots.contains(slot)) return false;
+    comments_written.emplace_back(slot, std::string(sjis));
+    slots[slot].header.comment = sjis;
+    return true;
+  }
+};
+
+// Three saved games whose columns sort differently, and differently again
+// when case is not folded: time 5,7,2; details 7,2,5; comment 2,5,7.
+void PutThreeGames(FakeShelf& shelf) {
+  shelf.Put(2, "2024/03/01 10:00:00", "  abc", "alpha");
+  shelf.Put(5, "2023/12/31 23:59:59", "  ABD", "Beta");
+  shelf.Put(7, "2024/01/15 08:00:00", "  Abb", "GAMMA");
+}
+
+std::vector<int> RegisteredOrder(const SaveLoadDialog& dialog) {
+  std::vector<int> order;
+  for (const SlotRow& row : dialog.rows()) {
+    if (row.registered) order.push_back(row.slot);
+  }
+  return order;
+}
+
+int RowOf(const SaveLoadDialog& dialog, int slot) {
+  const auto& rows = dialog.rows();
+  return static_cast<int>(std::find_if(rows.begin(), rows.end(), [slot](const SlotRow& r) { return r.slot == slot; }) -
+                          rows.begin());
+}
+
+TEST(SaveLoadDialog, SavingListsSlotsOneTo98AndLoadingOneTo99WithEmptySlotTexts) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  const struct {
+    SaveLoadMode mode;
+    size_t rows;
+    const char* last;
+    const char* name;
+  } cases[] = {{SaveLoadMode::Save, 98, "98", "save"}, {SaveLoadMode::Load, 99, "99", "load"}};
+  for (const auto& c : cases) {
+    dialog.Open(c.mode);
+    ASSERT_EQ(dialog.rows().size(), c.rows);
+    EXPECT_EQ(dialog.Name(), c.name);
+    EXPECT_EQ(dialog.rows().front().caption, "01");
+    EXPECT_EQ(dialog.rows().back().caption, c.last);
+    const SlotRow& empty = dialog.rows()[0];
+    EXPECT_FALSE(empty.registered);
+    EXPECT_EQ(empty.time, kEmpty);
+    EXPECT_EQ(empty.details, " ");
+    EXPECT_EQ(empty.comment, " ");
+    const SlotRow& saved = dialog.rows()[4];
+    EXPECT_TRUE(saved.registered);
+    EXPECT_EQ(saved.caption, "05");
+    EXPECT_EQ(saved.time, "2023/12/31 23:59:59");
+    EXPECT_EQ(saved.details, "  ABD");
+    EXPECT_EQ(saved.comment, "Beta");
+  }
+}
+
+TEST(SaveLoadDialog, TheSelectedRowIsKeptAcrossOpeningsAndClampedToTheList) {
+  FakeShelf shelf;
+  shelf.Put(99, "2024/05/05 05:05:05", "  quick", "Quick Save");
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  EXPECT_EQ(dialog.selected(), 0);
+  ASSERT_TRUE(dialog.SelectRow(98));
+  EXPECT_EQ(dialog.comment(), "Quick Save");
+  EXPECT_TRUE(dialog.store_comment_enabled());
+  dialog.Close();
+
+  dialog.Open(SaveLoadMode::Load);
+  EXPECT_EQ(dialog.selected(), 98);
+  EXPECT_EQ(dialog.comment(), "Quick Save");
+  dialog.Close();
+
+  // The save list ends at 98: the last row is taken, and the selection step
+  // runs for it (an empty slot: no comment, nothing to store into).
+  dialog.Open(SaveLoadMode::Save);
+  EXPECT_EQ(dialog.selected(), 97);
+  EXPECT_EQ(dialog.comment(), "");
+  EXPECT_FALSE(dialog.store_comment_enabled());
+  dialog.Close();
+  dialog.Open(SaveLoadMode::Load);
+  EXPECT_EQ(dialog.selected(), 97);
+}
+
+TEST(SaveLoadDialog, HeaderClicksSortCaseInsensitivelyAndASecondClickDescends) {
+  const struct {
+    std::vector<const char*> clicks;
+    std::vector<int> order;  // the saved slots from the top
+    int first_slot;          // the top row
+    const char* time_header;
+  } cases[] = {
+      {{}, {2, 5, 7}, 1, ""},
+      {{"sort-time"}, {5, 7, 2}, 1, "ascending"},  // " 未登録" comes before any date
+      {{"sort-time", "sort-time"}, {2, 7, 5}, 2, "descending"},
+      {{"sort-time", "sort-time", "sort-time"}, {5, 7, 2}, 1, "ascending"},
+      {{"sort-details"}, {7, 2, 5}, 1, ""},
+      {{"sort-comment"}, {2, 5, 7}, 1, ""},
+      {{"sort-comment", "sort-comment"}, {7, 5, 2}, 7, ""},
+      {{"sort-time", "sort-time", "sort-details"}, {7, 2, 5}, 1, ""},
+      {{"sort-slot", "sort-slot"}, {7, 5, 2}, 99, ""},
+  };
+  for (const auto& c : cases) {
+    FakeShelf shelf;
+    PutThreeGames(shelf);
+    SaveLoadDialog dialog(shelf);
+    dialog.Open(SaveLoadMode::Load);
+    std::string sequence;
+    for (const char* click : c.clicks) {
+      ASSERT_TRUE(dialog.Click(click)) << click;
+      sequence += std::string(click) + " ";
+    }
+    EXPECT_EQ(RegisteredOrder(dialog), c.order) << sequence;
+    EXPECT_EQ(dialog.rows().front().slot, c.first_slot) << sequence;
+    EXPECT_EQ(dialog.Describe()[2].value, c.time_header) << sequence;
+  }
+}
+
+TEST(SaveLoadDialog, SortingKeepsTheSelectedSlotAndLastsAcrossOpenings) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  ASSERT_TRUE(dialog.SelectRow(RowOf(dialog, 7)));
+  ASSERT_TRUE(dialog.Click("sort-time"));
+  EXPECT_EQ(dialog.rows()[dialog.selected()].slot, 7);
+  EXPECT_EQ(dialog.comment(), "GAMMA");
+  dialog.Close();
+
+  dialog.Open(SaveLoadMode::Save);
+  EXPECT_EQ(RegisteredOrder(dialog), (std::vector<int>{5, 7, 2}));
+  ASSERT_TRUE(dialog.Click("sort-time"));
+  EXPECT_EQ(RegisteredOrder(dialog), (std::vector<int>{2, 7, 5}));
+}
+
+TEST(SaveLoadDialog, CommentsAreCutTo30BytesWithoutSplittingACharacter) {
+  std::string sixteen_wide;
+  for (int i = 0; i < 16; ++i) sixteen_wide += kA;
+  const struct {
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {sixteen_wide, sixteen_wide.substr(0, 30)},
+      {std::string(29, 'x') + kA, std::string(29, 'x')},
+      {std::string(30, 'x'), std::string(30, 'x')},
+      {std::string(31, 'x'), std::string(30, 'x')},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    FakeShelf shelf;
+    PutThreeGames(shelf);
+    SaveLoadDialog dialog(shelf);
+    dialog.Open(SaveLoadMode::Load);
+    ASSERT_TRUE(dialog.SelectRow(RowOf(dialog, 5)));
+    ASSERT_TRUE(dialog.Type("comment", c.typed));
+    EXPECT_EQ(dialog.comment(), c.typed);
+    ASSERT_TRUE(dialog.Click("store-comment"));
+    ASSERT_EQ(shelf.comments_written.size(), 1u);
+    EXPECT_EQ(shelf.comments_written[0].first, 5);
+    EXPECT_EQ(shelf.comments_written[0].second, c.stored);
+    EXPECT_EQ(dialog.comment(), c.stored) << "the cut text goes back into the field";
+    EXPECT_EQ(dialog.rows()[dialog.selected()].comment, c.stored);
+  }
+}
+
+TEST(SaveLoadDialog, StoringACommentNeedsAGameInTheRowAndAWritableFile) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Save);
+  ASSERT_TRUE(dialog.SelectRow(0));
+  ASSERT_TRUE(dialog.Type("comment", "note"));
+  EXPECT_FALSE(dialog.store_comment_enabled());
+  EXPECT_FALSE(dialog.Click("store-comment"));
+  EXPECT_TRUE(shelf.comments_written.empty());
+
+  // A file that refuses the comment keeps the row as it was.
+  shelf.refuse_writes = true;
+  ASSERT_TRUE(dialog.SelectRow(1));
+  ASSERT_TRUE(dialog.Type("comment", "note"));
+  ASSERT_TRUE(dialog.Click("store-comment"));
+  EXPECT_EQ(dialog.rows()[1].comment, "alpha");
+}
+
+TEST(SaveLoadDialog, DeleteEmptiesTheRowAndItsFieldOnlyWhenTheFileIsGone) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  ASSERT_TRUE(dialog.SelectRow(1));
+  EXPECT_TRUE(dialog.has_thumbnail());
+
+  shelf.refuse_deletes = true;
+  ASSERT_TRUE(dialog.Click("delete"));
+  EXPECT_TRUE(dialog.rows()[1].registered);
+  EXPECT_EQ(dialog.comment(), "alpha");
+
+  shelf.refuse_deletes = false;
+  ASSERT_TRUE(dialog.Click("delete"));
+  EXPECT_EQ(shelf.deleted, std::vector<int>{2});
+  const SlotRow& row = dialog.rows()[1];
+  EXPECT_FALSE(row.registered);
+  EXPECT_EQ(row.time, kEmpty);
+  EXPECT_EQ(row.details, "");
+  EXPECT_EQ(row.comment, "");
+  EXPECT_EQ(dialog.comment(), "");
+  EXPECT_FALSE(dialog.store_comment_enabled());
+  EXPECT_FALSE(dialog.has_thumbnail());
+}
+
+TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  ASSERT_TRUE(dialog.SelectRow(0));
+  EXPECT_TRUE(dialog.Click("action"));
+  EXPECT_TRUE(dialog.Activate("slots", 2));
+  EXPECT_TRUE(dialog.Key(DialogKey::Return));
+  EXPECT_FALSE(dialog.TakeAction());
+  EXPECT_TRUE(dialog.IsOpen());
+  EXPECT_TRUE(dialog.action_enabled());
+}
+
+TEST(SaveLoadDialog, TheActionWaitsForTheEngineWithEveryControlRefused) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  ASSERT_TRUE(dialog.Activate("slots", 4));
+  EXPECT_FALSE(dialog.action_enabled());
+  for (const char* control : {"action", "delete", "close", "sort-time"}) EXPECT_FALSE(dialog.Click(control)) << control;
+  EXPECT_FALSE(dialog.Select("slots", 1));
+  EXPECT_FALSE(dialog.Key(DialogKey::Escape));
+
+  const std::optional<SlotAction> action = dialog.TakeAction();
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->mode, SaveLoadMode::Load);
+  EXPECT_EQ(action->slot, 5);
+  EXPECT_FALSE(dialog.TakeAction()) << "taken once";
+  EXPECT_TRUE(dialog.action_enabled());
+  EXPECT_TRUE(dialog.IsOpen()) << "the engine closes it";
+}
+
+TEST(SaveLoadDialog, SavingCarriesTheCutCommentOfTheField) {
+  FakeShelf shelf;
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Save);
+  std::string sixteen_wide;
+  for (int i = 0; i < 16; ++i) sixteen_wide += kA;
+  ASSERT_TRUE(dialog.Type("comment", sixteen_wide));
+  ASSERT_TRUE(dialog.Key(DialogKey::Down));
+  ASSERT_TRUE(dialog.Type("comment", sixteen_wide));
+  ASSERT_TRUE(dialog.Key(DialogKey::Return));
+  const std::optional<SlotAction> action = dialog.TakeAction();
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->mode, SaveLoadMode::Save);
+  EXPECT_EQ(action->slot, 2);
+  EXPECT_EQ(action->comment, sixteen_wide.substr(0, 30));
+  EXPECT_EQ(dialog.comment(), sixteen_wide.substr(0, 30));
+}
+
+TEST(SaveLoadDialog, KeysMoveWithinTheListAndEscapeCloses) {
+  FakeShelf shelf;
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Save);
+  ASSERT_TRUE(dialog.Key(DialogKey::Up));
+  EXPECT_EQ(dialog.selected(), 0);
+  ASSERT_TRUE(dialog.SelectRow(97));
+  ASSERT_TRUE(dialog.Key(DialogKey::Down));
+  EXPECT_EQ(dialog.selected(), 97);
+  ASSERT_TRUE(dialog.Key(DialogKey::Up));
+  EXPECT_EQ(dialog.selected(), 96);
+  ASSERT_TRUE(dialog.Key(DialogKey::Escape));
+  EXPECT_FALSE(dialog.IsOpen());
+  EXPECT_FALSE(dialog.TakeAction());
+  EXPECT_FALSE(dialog.Click("action")) << "a closed dialog takes nothing";
+}
+
+TEST(SaveLoadDialog, TheSelectedSlotsThumbnailFollowsTheSelection) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  shelf.slots[7].has_thumbnail = false;
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Load);
+  const uint32_t serial = dialog.thumbnail_serial();
+  ASSERT_TRUE(dialog.SelectRow(4));
+  ASSERT_TRUE(dialog.has_thumbnail());
+  EXPECT_EQ(dialog.thumbnail()[0], 5);
+  EXPECT_EQ(dialog.thumbnail()[kThumbnailBytes - 1], 5);
+  EXPECT_NE(dialog.thumbnail_serial(), serial);
+  ASSERT_TRUE(dialog.SelectRow(6));
+  EXPECT_FALSE(dialog.has_thumbnail()) << "a file too short for one";
+  ASSERT_TRUE(dialog.SelectRow(0));
+  EXPECT_FALSE(dialog.has_thumbnail());
+}
+
+TEST(SaveLoadDialog, UnknownControlsAndRowsOutOfRangeAreRefused) {
+  FakeShelf shelf;
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Save);
+  EXPECT_FALSE(dialog.Click("ok"));
+  EXPECT_FALSE(dialog.Click("slots"));
+  EXPECT_FALSE(dialog.Select("slots", 98));
+  EXPECT_FALSE(dialog.Select("slots", -1));
+  EXPECT_FALSE(dialog.Select("comment", 0));
+  EXPECT_FALSE(dialog.Activate("list", 0));
+  EXPECT_FALSE(dialog.Type("slots", "x"));
+  EXPECT_FALSE(dialog.Set("comment", "x"));
+  EXPECT_EQ(dialog.selected(), 0);
+}
+
+TEST(SaveLoadDialog, DescribesItsControlsForTheStateDump) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  SaveLoadDialog dialog(shelf);
+  dialog.Open(SaveLoadMode::Save);
+  ASSERT_TRUE(dialog.Select("slots", 1));
+  const std::vector<DialogControl> controls = dialog.Describe();
+  std::map<std::string, DialogControl> by_name;
+  for (const DialogControl& c : controls) by_name[c.name] = c;
+  const DialogControl& list = by_name["slots"];
+  EXPECT_EQ(list.kind, DialogControl::Kind::List);
+  ASSERT_EQ(list.rows.size(), 98u);
+  EXPECT_EQ(list.rows[1], (std::vector<std::string>{"02", "2024/03/01 10:00:00", "  abc", "alpha"}));
+  EXPECT_EQ(list.selected, 1);
+  EXPECT_EQ(by_name["comment"].kind, DialogControl::Kind::Field);
+  EXPECT_EQ(by_name["comment"].value, "alpha");
+  EXPECT_EQ(by_name["store-comment"].value, "enabled");
+  EXPECT_EQ(by_name["action"].value, "enabled");
+  EXPECT_EQ(by_name["delete"].value, "enabled");
+  EXPECT_EQ(by_name["close"].value, "enabled");
+  ASSERT_TRUE(dialog.Select("slots", 0));
+  for (const DialogControl& c : dialog.Describe()) {
+    if (c.name == "store-comment") {
+      EXPECT_EQ(c.value, "disabled");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallow
