@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -165,6 +166,44 @@ TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
     // The engine shut down as after --run-for: the state dump was written.
     EXPECT_NE(ReadText(dump).find("\"GameMode\""), std::string::npos) << signal_number;
   }
+}
+
+// The state dump without the clock and pass counters, which differ between
+// two runs by their length alone, and without the sound slots, which hold
+// the save screen's sound in one run and the load screen's in the other.
+std::string DumpWithoutClock(const std::string& path) {
+  std::string json = ReadText(path);
+  json = json.substr(0, json.find(",\"PassCount\""));
+  const size_t slots = json.find(",\"Slots\"");
+  const size_t music = json.find(",\"Music\"");
+  if (slots != std::string::npos && music != std::string::npos) json.erase(slots, music - slots);
+  return json;
+}
+
+// A game saved through the list dialog in one process is loaded through it in
+// another: the state after the load is the state that was saved.
+TEST(DemoSaves, ASlotSavedInOneProcessIsLoadedInAnother) {
+  TempFolder dir;
+  const std::string demo = std::string(TALLOW_BINARY_DIR) + "/demo-game";
+  const std::string base = "--headless --config-dir " + dir.Sub("cfg") + " --save-dir " + dir.Sub("saves") + " ";
+  // The title page, then the first page of the story (saving is allowed from there).
+  const std::string to_first_page = "3000 click 400 300\n";
+  std::ofstream(dir.Sub("save.txt")) << to_first_page
+                                      << "6000 char s\n6200 dialog select slots 2\n6400 dialog click action\n";
+  Outcome o = RunTallow(dir, base + "--input " + dir.Sub("save.txt") + " --run-for 8000 --dump-state " +
+                                 dir.Sub("saved.json") + " " + demo);
+  ASSERT_EQ(o.status, 0) << o.err;
+  ASSERT_TRUE(std::filesystem::exists(dir.Sub("saves/save/save03.dat"))) << o.err;
+  const std::string saved = DumpWithoutClock(dir.Sub("saved.json"));
+  EXPECT_EQ(saved.find("\"Dialog\""), std::string::npos) << "the dialog closed after the save";
+
+  // The second process is somewhere else in the story when it loads.
+  std::ofstream(dir.Sub("load.txt")) << to_first_page << "4000 click 400 300\n4700 click 400 300\n"
+                                      << "6000 char l\n6200 dialog select slots 2\n6400 dialog click action\n";
+  o = RunTallow(dir, base + "--input " + dir.Sub("load.txt") + " --run-for 9000 --dump-state " +
+                         dir.Sub("loaded.json") + " " + demo);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(DumpWithoutClock(dir.Sub("loaded.json")), saved);
 }
 
 }  // namespace
