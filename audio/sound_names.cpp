@@ -39,13 +39,8 @@ void ApplyLoopLevelOffset(std::string& name, const std::array<int32_t, 5>& level
 }
 
 std::string TruncateSoundName(std::string_view name, size_t max_bytes) {
-  size_t keep = 0;
-  while (keep < name.size()) {
-    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(name[keep])) ? 2 : 1;
-    if (keep + width > max_bytes) break;
-    keep += width;
-  }
-  return std::string(name.substr(0, std::min(keep, name.size())));
+  // A name that fits is kept byte for byte, so that it names what was played.
+  return std::string(name.size() <= max_bytes ? name : WholeSjisCharacters(name, max_bytes));
 }
 
 std::string MusicEntryName(int32_t track) {

@@ -33,14 +33,8 @@ constexpr size_t kRecollectionFlagBytes = 250;
 template <size_t N>
 void PutField(std::string_view text, std::array<char, N>& field) {
   field.fill('\0');
-  size_t length = 0;
-  while (length < text.size() && text[length] != '\0') {
-    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1;
-    if (length + width > N - 1) break;
-    length += width;
-  }
-  length = std::min(length, text.size());
-  std::memcpy(field.data(), text.data(), length);
+  text = WholeSjisCharacters(text.substr(0, text.find('\0')), N - 1);
+  std::memcpy(field.data(), text.data(), text.size());
 }
 
 // The text of a fixed field up to its NUL (the codec guarantees one).

@@ -7,6 +7,16 @@ char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 }  // namespace
 
+std::string_view WholeSjisCharacters(std::string_view text, size_t max_bytes) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + width > max_bytes || end + width > text.size()) break;
+    end += width;
+  }
+  return text.substr(0, end);
+}
+
 void UpperCaseNameInPlace(std::span<char> name) {
   char* text = name.data();
   const size_t length = name.size();

@@ -14,6 +14,11 @@ constexpr bool IsSjisLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+/// The longest prefix of `text` of at most `max_bytes` bytes that holds whole
+/// characters only: a lead byte is never kept without its trail byte, so a
+/// cut text can never swallow what is printed after it.
+std::string_view WholeSjisCharacters(std::string_view text, size_t max_bytes);
+
 /// Upper-cases ASCII a-z in place, skipping each trail byte of a two-byte
 /// character (a lead byte at the very end is left alone).
 void UpperCaseNameInPlace(std::string& name);

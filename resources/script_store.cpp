@@ -24,13 +24,7 @@ const ArchiveIndex* FindScript(const ArchiveSet& archives, std::string_view uppe
 // Copies `name` into the 30-byte slot, cut to 29 bytes without splitting a
 // two-byte character.
 void StoreScriptName(std::string_view name, std::array<char, 30>& slot) {
-  size_t length = 0;
-  while (length < name.size()) {
-    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(name[length])) ? 2 : 1;
-    if (length + width > slot.size() - 1) break;
-    length += width;
-  }
-  length = std::min(length, name.size());
+  const size_t length = name.size() < slot.size() ? name.size() : WholeSjisCharacters(name, slot.size() - 1).size();
   slot.fill(0);
   std::memcpy(slot.data(), name.data(), length);
 }

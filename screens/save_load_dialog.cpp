@@ -34,13 +34,7 @@ int CompareCells(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string CutSjis(std::string_view sjis, size_t max_bytes) {
-  size_t end = 0;
-  while (end < sjis.size()) {
-    const size_t width = IsSjisLeadByte(static_cast<unsigned char>(sjis[end])) ? 2 : 1;
-    if (end + width > max_bytes) break;
-    end += width;
-  }
-  return std::string(sjis.substr(0, std::min(end, sjis.size())));
+  return std::string(sjis.size() <= max_bytes ? sjis : WholeSjisCharacters(sjis, max_bytes));
 }
 
 const std::string& SaveLoadDialog::Cell(const SlotRow& row, int column) {

@@ -32,21 +32,9 @@ constexpr int kDefaultPause = 10;
 // A command that keeps rewriting its own line would never let the step end.
 constexpr int kMaxRewrites = 1000;
 
-// The longest prefix of `text` of at most `max` bytes that does not end
-// inside a two-byte character.
-std::string_view WholeCharacters(std::string_view text, size_t max) {
-  size_t end = 0;
-  while (end < text.size()) {
-    const size_t width = IsSjisLeadByte(static_cast<uint8_t>(text[end])) ? 2 : 1;
-    if (end + width > max || end + width > text.size()) break;
-    end += width;
-  }
-  return text.substr(0, end);
-}
-
 template <size_t N>
 void CopyText(std::array<char, N>& dst, std::string_view src) {
-  src = WholeCharacters(src, N - 1);
+  src = WholeSjisCharacters(src, N - 1);
   std::memcpy(dst.data(), src.data(), src.size());
   std::fill(dst.begin() + static_cast<std::ptrdiff_t>(src.size()), dst.end(), '\0');
 }

@@ -18,12 +18,7 @@ void Variables::SetString(int i, std::string_view text) {
   text = text.substr(0, text.find('\0'));
   // Keep whole characters only: a lead byte without its trail byte would
   // swallow the next character wherever the string is printed.
-  size_t length = 0;
-  while (length < text.size()) {
-    size_t width = IsSjisLeadByte(static_cast<uint8_t>(text[length])) ? 2 : 1;
-    if (length + width > kStringBytes - 1 || length + width > text.size()) break;
-    length += width;
-  }
+  const size_t length = WholeSjisCharacters(text, kStringBytes - 1).size();
   auto& slot = StringVars[static_cast<size_t>(i)];
   slot.fill('\0');
   text.copy(slot.data(), length);

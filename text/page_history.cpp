@@ -14,15 +14,9 @@ namespace {
 // character so that the field stays NUL-terminated.
 template <size_t N>
 void CopyField(std::array<char, N>& dst, std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  size_t end = 0;
-  while (end < text.size()) {
-    const size_t width = IsSjisLeadByte(static_cast<uint8_t>(text[end])) ? 2 : 1;
-    if (end + width > N - 1 || end + width > text.size()) break;
-    end += width;
-  }
+  text = WholeSjisCharacters(text.substr(0, text.find('\0')), N - 1);
   dst.fill('\0');
-  std::memcpy(dst.data(), text.data(), end);
+  std::memcpy(dst.data(), text.data(), text.size());
 }
 
 template <size_t N>
