@@ -9,6 +9,7 @@
 #include "audio/wady_encoder.h"
 #include "graphics/anim_entry.h"
 #include "graphics/jpeg_picture.h"
+#include "graphics/packed_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/png_file.h"
 #include "platform/text_codec.h"
@@ -40,6 +41,10 @@ bool ImportPng(const std::string& path, std::vector<uint8_t>& entry, std::string
   if (!ReadPng(path, picture, &reason)) return Fail(error, reason);
   std::vector<uint8_t> packed = EncodePackedPicture(picture);
   if (packed.empty()) return Fail(error, "the picture cannot be packed");
+  // A large picture of almost one colour packs smaller than the engine's
+  // budget lets it decode from; refuse it here rather than ship it.
+  PackedPictureInfo info;
+  if (!ReadPackedPictureInfo(packed, info, &reason)) return Fail(error, "the packed picture would be refused: " + reason);
   entry = std::move(packed);
   return true;
 }
