@@ -147,7 +147,7 @@ void TForm1::StartupRoutine() {
 
   gates.FirstPassPending = true;
 
-  scene.ReadDefinitions(scripts, options.script_key, options.game_dir);
+  scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
 }
 
 // The settings are read in two opens, CDDir first; then the values derived
