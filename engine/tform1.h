@@ -15,6 +15,7 @@
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
 #include "engine/screen_mode.h"
+#include "engine/web_address.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
@@ -208,6 +209,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   FrameLoop frame_loop;
   InputRouter input;
   Choices choices;
+  WebOpenPacer web_pacer;
 
  private:
   // ScriptHost
