@@ -39,6 +39,11 @@ bool ImportPng(const std::string& path, std::vector<uint8_t>& entry, std::string
   Surface picture;
   std::string reason;
   if (!ReadPng(path, picture, &reason)) return Fail(error, reason);
+  if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
+    return Fail(error, std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                           " is larger than the engine draws (at most " + std::to_string(kMaxPictureSide) +
+                           " a side)");
+  }
   std::vector<uint8_t> packed = EncodePackedPicture(picture);
   if (packed.empty()) return Fail(error, "the picture cannot be packed");
   // A large picture of almost one colour packs smaller than the engine's

@@ -76,6 +76,7 @@ TEST(TlwDamagedInput, PackRefusesDamagedFilesAndWritesNothing) {
       {"scans.jpg", test::EmptyScansJpeg(256, 256, 3000), "more than 64 scans"},
       {"huge.jpg", test::EmptyScansJpeg(4096, 4096, 1), "may cost"},
       {"plain.png", PlainPng(dir, 1700, 1200), "would be refused"},
+      {"wide.png", PlainPng(dir, 4097, 1), "larger than the engine draws"},
       {"latin1.txt", {'c', 'a', 'f', 0xE9, '\n'}, "line 1"},
       {"emoji.txt", {'o', 'k', '\n', 0xF0, 0x9F, 0x98, 0x80, '\n'}, "line 2"},
   };
