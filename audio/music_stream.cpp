@@ -70,6 +70,7 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   loop_predictors_ = {info.loop_left, info.loop_right};
   read_failed_ = false;
   segment_bytes_ = size_t{info.sample_rate} * 2 * info.channels;
+  KeepShortLoop();
 
   DecodeFrames(size_t{info.sample_rate} * kSegments, play_once);
   const size_t ring_bytes = segment_bytes_ * kSegments;
@@ -84,6 +85,22 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   device.Play(kRingSlot, true);
   next_segment_ = 0;
   return true;
+}
+
+void MusicStream::KeepShortLoop() {
+  loop_bytes_.clear();
+  const uint64_t looped = data_end_ - loop_pos_;
+  if (looped >= coded_.size()) return;
+  loop_bytes_.resize(static_cast<size_t>(looped));
+  if (source()->ReadAt(loop_pos_, loop_bytes_) < loop_bytes_.size()) loop_bytes_.clear();
+}
+
+size_t MusicStream::ReadCoded(uint64_t at, std::span<uint8_t> out) {
+  if (loop_bytes_.empty() || at < loop_pos_) return source()->ReadAt(at, out);
+  const size_t from = static_cast<size_t>(at - loop_pos_);
+  const size_t n = std::min(out.size(), loop_bytes_.size() - std::min(from, loop_bytes_.size()));
+  if (n > 0) std::memcpy(out.data(), loop_bytes_.data() + from, n);
+  return n;
 }
 
 void MusicStream::DecodeFrames(size_t frames, int32_t& play_once) {
@@ -104,7 +121,7 @@ void MusicStream::DecodeFrames(size_t frames, int32_t& play_once) {
     const std::span<int16_t> out(pcm_.data() + done * channels, take * channels);
     size_t got = 0;
     if (!read_failed_) {
-      got = source()->ReadAt(read_pos_, in) / channels;
+      got = ReadCoded(read_pos_, in) / channels;
       if (got < take) {
         std::fprintf(stderr, "tallow: music data cannot be read at byte %llu; silence follows\n",
                      static_cast<unsigned long long>(read_pos_ + got * channels));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ class MusicStream {
   /// to the loop point (with the loop predictors) whenever the data ends.
   void DecodeFrames(size_t frames, int32_t& play_once);
   ByteSource* source() const { return owned_ ? owned_.get() : borrowed_; }
+  /// Reads the looped part into loop_bytes_ when it is shorter than the coded
+  /// work buffer: a loop of a few frames wraps thousands of times a second,
+  /// and a read from the file for each wrap would hold the engine's thread
+  /// for most of a tick.
+  void KeepShortLoop();
+  /// Up to out.size() coded bytes from byte `at` of the source, taken from
+  /// loop_bytes_ inside the looped part when it is kept; returns the count.
+  size_t ReadCoded(uint64_t at, std::span<uint8_t> out);
 
   std::vector<uint8_t> coded_;
   std::vector<int16_t> pcm_;
@@ -83,6 +92,7 @@ class MusicStream {
   WadyPredictors predictors_;
   WadyPredictors loop_predictors_;
   bool read_failed_ = false;  ///< the source stopped giving bytes: silence from then on
+  std::vector<uint8_t> loop_bytes_;  ///< a short looped part, kept (empty: read from the source)
 };
 
 }  // namespace tallow

@@ -89,8 +89,12 @@ bool DecodeOggEntry(std::span<const uint8_t> entry, DecodedPcm& out, std::string
   const ogg_int64_t frames = ov_pcm_total(&vf.file, -1);
   const uint64_t frame_bytes = static_cast<uint64_t>(info->channels) * 2;
   if (frames <= 0) return Fail(error, "the stream announces no samples");
-  if (static_cast<uint64_t>(frames) > kMaxOggPcmBytes / frame_bytes) {
-    return Fail(error, std::to_string(frames) + " frames are more than the engine decodes whole");
+  // The total comes from the last page's granule position, which the file
+  // may set to anything: it is a promise to check, not a size to trust.
+  const uint64_t allowance = SoundByteAllowance(entry.size(), kMaxOggExpansion);
+  if (static_cast<uint64_t>(frames) > allowance / frame_bytes) {
+    return Fail(error, std::to_string(frames) + " frames announced, more than the " + std::to_string(allowance) +
+                           " bytes of PCM an entry of " + std::to_string(entry.size()) + " bytes may decode to");
   }
 
   DecodedPcm pcm;
@@ -117,6 +121,9 @@ bool DecodeOggEntry(std::span<const uint8_t> entry, DecodedPcm& out, std::string
   if (filled == 0) return Fail(error, "no samples could be decoded");
   pcm.bytes.resize(filled);
   pcm.bytes.resize(TrimmedPcmLength(pcm.bytes));
+  // The sound is kept in its slot while it plays: what the announced total
+  // reserved beyond the decoded data goes back now.
+  pcm.bytes.shrink_to_fit();
   out = std::move(pcm);
   return true;
 }

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_budget.h"
 #include "platform/sound_device.h"
 
 namespace tallow {
-
-/// Decoded PCM larger than this is refused (about twelve minutes of 44.1 kHz
-/// stereo), so a damaged length field cannot ask for a huge allocation.
-inline constexpr size_t kMaxOggPcmBytes = size_t{128} << 20;
 
 /// PCM of 30000 bytes or less is never trimmed.
 inline constexpr size_t kSilenceTrimThreshold = 30000;
@@ -34,10 +31,12 @@ size_t TrimmedPcmLength(std::span<const uint8_t> pcm);
 
 /// Decodes an Ogg Vorbis entry held in memory with libvorbisfile, reading as
 /// many frames as the stream's total announces (fewer if its data ends or
-/// fails first), then trims trailing silence (TrimmedPcmLength). False, with
-/// a reason in *error when not null and `out` untouched, for data that
-/// libvorbisfile refuses, a stream of other than 1 or 2 channels, no length,
-/// a length above kMaxOggPcmBytes, or no samples at all.
+/// fails first), then trims trailing silence (TrimmedPcmLength); the PCM
+/// returned holds no spare capacity. False, with a reason in *error when not
+/// null and `out` untouched, for data that libvorbisfile refuses, a stream of
+/// other than 1 or 2 channels, no length, an announced length beyond the
+/// sound budget (SoundByteAllowance of the entry's size at kMaxOggExpansion),
+/// or no samples at all.
 bool DecodeOggEntry(std::span<const uint8_t> entry, DecodedPcm& out, std::string* error);
 
 }  // namespace tallow

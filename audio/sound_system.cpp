@@ -19,8 +19,12 @@ std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples) {
 
 PcmFormat FormatOf(const WadyWaveFormat& f) { return {f.frames_per_second, f.channels, f.bits_per_sample}; }
 
-bool ReportDamaged(std::string_view what, const std::string& error) {
-  std::fprintf(stderr, "tallow: %.*s not played: %s\n", static_cast<int>(what.size()), what.data(), error.c_str());
+// One line on stderr for a sound that is not played, naming its entry when
+// the caller knows it.
+bool ReportDamaged(std::string_view what, std::string_view name, const std::string& error) {
+  std::string label(what);
+  if (!name.empty()) label.append(" ").append(name);
+  std::fprintf(stderr, "tallow: %s not played: %s\n", label.c_str(), error.c_str());
   return false;
 }
 
@@ -115,7 +119,7 @@ void SoundSystem::PlaySoundByName(std::string_view name) {
       const int position = archives_.ogg[k].FindEntry(upper);
       if (position < 0) continue;
       if (!read(archives_.ogg[k], position)) return;
-      if (PlayOggOneShot(entry, kVoiceSlot)) slot_names_[kVoiceSlot] = upper;
+      if (PlayOggOneShot(entry, kVoiceSlot, upper)) slot_names_[kVoiceSlot] = upper;
       return;
     }
   }
@@ -126,7 +130,7 @@ void SoundSystem::PlaySoundByName(std::string_view name) {
       const int slot = k < 2 ? kEffectSlot : kLoopEffectSlot;
       if (slot == kLoopEffectSlot) loop_effect_name_ = TruncateSoundName(name);
       if (!read(archives_.se[k], position)) return;
-      if (PlayWadyOneShot(entry, slot)) slot_names_[slot] = upper;
+      if (PlayWadyOneShot(entry, slot, upper)) slot_names_[slot] = upper;
       return;
     }
   }
@@ -150,21 +154,21 @@ void SoundSystem::PlayInterfaceSound(InterfaceSound sound, bool skipping) {
   if (!skipping) PlaySoundByName(InterfaceSoundName(sound));
 }
 
-bool SoundSystem::PlayOggOneShot(std::span<const uint8_t> entry, int slot) {
+bool SoundSystem::PlayOggOneShot(std::span<const uint8_t> entry, int slot, std::string_view name) {
   if (!ready_ || slot < 0 || slot >= kSoundSlotCount) return false;
   DecodedPcm pcm;
   std::string error;
-  if (!DecodeOggEntry(entry, pcm, &error)) return ReportDamaged("voice", error);
+  if (!DecodeOggEntry(entry, pcm, &error)) return ReportDamaged("voice", name, error);
   return FillSlot(slot, pcm.format, std::move(pcm.bytes), slot < 6 ? settings_.Vol[0] : settings_.Vol[3], false);
 }
 
-bool SoundSystem::PlayWadyOneShot(std::span<const uint8_t> entry, int slot) {
+bool SoundSystem::PlayWadyOneShot(std::span<const uint8_t> entry, int slot, std::string_view name) {
   if (!ready_ || slot < 0 || slot >= kSoundSlotCount) return false;
   WadyInfo info;
   std::vector<int16_t> samples;
   std::string error;
   if (!ReadWadyInfo(entry, info, &error) || !DecodeWadyBlockSound(entry, samples, &error)) {
-    return ReportDamaged("effect", error);
+    return ReportDamaged("effect", name, error);
   }
   return FillSlot(slot, FormatOf(info.format), PcmBytes(samples), settings_.Vol[1], slot == kLoopEffectSlot);
 }
@@ -175,7 +179,7 @@ bool SoundSystem::PlayStreamOneShot(std::span<const uint8_t> entry) {
   std::vector<int16_t> samples;
   std::string error;
   if (!ReadWadyInfo(entry, info, &error) || !DecodeWadyByteSound(entry, samples, &error)) {
-    return ReportDamaged("animation sound", error);
+    return ReportDamaged("animation sound", {}, error);
   }
   // The play-once switch silences animation sound as it does music.
   if (Var(57) >= 2) std::fill(samples.begin(), samples.end(), int16_t{0});

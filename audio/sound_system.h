@@ -100,12 +100,13 @@ class SoundSystem {
 
   /// Decodes an Ogg entry and plays it once in `slot` (0..7) at Vol1 (Vol4
   /// for slots 6 and 7), replacing what the slot held. Each of these three
-  /// returns whether the sound plays; an entry that does not decode leaves
-  /// the slot as it was (a line on stderr).
-  bool PlayOggOneShot(std::span<const uint8_t> entry, int slot);
+  /// returns whether the sound plays; an entry that does not decode, or
+  /// would decode to more than the sound budget, leaves the slot as it was
+  /// (a line on stderr naming the entry `name`, when given).
+  bool PlayOggOneShot(std::span<const uint8_t> entry, int slot, std::string_view name = {});
   /// Decodes a block-coded WADY entry and plays it in `slot`: once in slot 1,
   /// looping in slot 2, at Vol2.
-  bool PlayWadyOneShot(std::span<const uint8_t> entry, int slot);
+  bool PlayWadyOneShot(std::span<const uint8_t> entry, int slot, std::string_view name = {});
   /// An animation's sound track (byte-coded WADY, read whole by the caller):
   /// plays once in slot 5 at Vol2; silent while S057 is 2 or more.
   bool PlayStreamOneShot(std::span<const uint8_t> entry);

@@ -2,6 +2,7 @@
 // bounded by its input and its output whatever the header says.
 #include "audio/wady.h"
 
+#include "audio/sound_budget.h"
 #include "audio/wady_kernels.h"
 
 #include <algorithm>
@@ -123,6 +124,22 @@ void ResizeForDecoding(std::vector<int16_t>& pcm, size_t samples) {
   pcm.resize(samples);
 }
 
+// Whether `samples` of PCM fit the room the header's PCM length gives and
+// the budget of an entry of `entry_bytes`.
+bool FitsBlockSound(size_t samples, size_t room, size_t entry_bytes, std::string* error) {
+  if (samples > room) {
+    return Fail(error, "codes give " + std::to_string(samples) + " samples but the PCM length holds " +
+                           std::to_string(room));
+  }
+  const uint64_t allowance = SoundByteAllowance(entry_bytes, kMaxWadyBlockExpansion);
+  if (uint64_t{samples} * 2 > allowance) {
+    return Fail(error, "codes give " + std::to_string(uint64_t{samples} * 2) + " bytes of PCM, more than the " +
+                           std::to_string(allowance) + " an entry of " + std::to_string(entry_bytes) +
+                           " bytes may decode to");
+  }
+  return true;
+}
+
 // The decoders cannot fail on blocks that measured well; if one did, the
 // half-written `pcm` is emptied rather than returned as a sound.
 bool Discard(std::vector<int16_t>& pcm) {
@@ -145,10 +162,7 @@ bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& 
   if (info.format.channels == 1) {
     size_t samples = 0;
     if (!MeasureWadyBlock(data, samples, error)) return false;
-    if (samples > room) {
-      return Fail(error, "codes give " + std::to_string(samples) + " samples but the PCM length holds " +
-                             std::to_string(room));
-    }
+    if (!FitsBlockSound(samples, room, entry.size(), error)) return false;
     ResizeForDecoding(pcm, samples);
     return DecodeWadyBlocks(data, pcm, 1, error) || Discard(pcm);
   }
@@ -167,10 +181,7 @@ bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& 
   }
   // Left fills the even places, right the odd ones.
   const size_t needed = std::max(left_samples * 2 - 1, right_samples * 2);
-  if (needed > room) {
-    return Fail(error, "codes give " + std::to_string(needed) + " samples but the PCM length holds " +
-                           std::to_string(room));
-  }
+  if (!FitsBlockSound(needed, room, entry.size(), error)) return false;
   const size_t size = std::min(room, needed + (needed & 1));
   ResizeForDecoding(pcm, size);
   if (!DecodeWadyBlocks(left, pcm, 2, error)) return Discard(pcm);

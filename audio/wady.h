@@ -104,7 +104,9 @@ size_t DecodeWadyBytes(std::span<const uint8_t> in, std::span<int16_t> out, uint
 
 /// A whole block-coded sound (effects): interleaved 16-bit PCM. The header's
 /// PCM length bounds the output; codes that give more samples than it holds,
-/// or run past the entry, make the sound damaged (false with a reason).
+/// or run past the entry, make the sound damaged (false with a reason). So
+/// does PCM beyond the sound budget (SoundByteAllowance of the entry's size
+/// at kMaxWadyBlockExpansion), refused before anything is allocated.
 /// Fewer samples than the PCM length give a shorter output, so nothing is
 /// allocated that the entry's data cannot fill.
 bool DecodeWadyBlockSound(std::span<const uint8_t> entry, std::vector<int16_t>& pcm,

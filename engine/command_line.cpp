@@ -36,6 +36,7 @@ const char* UsageText() {
          "  --save-dir DIR             where the slot files, save0.dat and kaiso.dat live\n"
          "  --script-key KEY           the 5-character script key\n"
          "  --fullscreen | --window    override the stored screen mode\n"
+         "  --debug-out DIR            let a _bgset with $DEBUG_OUT write its backgrounds as BMP into DIR\n"
          "  --help                     this text\n";
 }
 
@@ -90,6 +91,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.config_dir)) return result;
     } else if (arg == "--save-dir") {
       if (!value(o.save_dir)) return result;
+    } else if (arg == "--debug-out") {
+      if (!value(o.debug_out_dir)) return result;
+      if (o.debug_out_dir.empty()) {
+        result.error = "--debug-out needs a folder";
+        return result;
+      }
     } else if (arg == "--script-key") {
       if (!value(o.script_key)) return result;
       if (!IsValidScriptKey(o.script_key)) {

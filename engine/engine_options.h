@@ -26,6 +26,9 @@ struct EngineOptions {
   std::vector<ScreenshotRequest> screenshots;
   std::string dump_state_file;      ///< "" = no dump
   std::optional<int> screen_mode;   ///< --fullscreen (1) / --window (0)
+  /// --debug-out: where a `_bgset` holding "$DEBUG_OUT" may write its
+  /// backgrounds as BMP files; "" = nowhere.
+  std::string debug_out_dir;
 };
 
 }  // namespace tallow

@@ -253,6 +253,17 @@ int WebCommand(TForm1& form, std::string_view address) {
     Warn(form, "web: only http, https and mailto addresses are opened: \"" + std::string(address) + "\"");
     return 1;
   }
+  switch (form.web_pacer.Ask(form.platform.TickCount(), form.gates.WindowActive)) {
+    case WebOpenVerdict::kOpen: break;
+    case WebOpenVerdict::kTooSoon:
+      Warn(form, "web: at most one address a second is opened; \"" + std::string(address) + "\" is not");
+      return 1;
+    case WebOpenVerdict::kInBackground:
+      Warn(form, "web: nothing is opened while the window is in the background; \"" + std::string(address) +
+                     "\" is not");
+      return 1;
+    case WebOpenVerdict::kRefusedAgain: return 1;
+  }
   if (!form.platform.OpenAddress(address)) Warn(form, "web: could not open \"" + std::string(address) + "\"");
   return 1;
 }

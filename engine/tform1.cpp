@@ -168,7 +168,7 @@ void TForm1::StartupRoutine() {
   play.ReservedBlock.fill(0);
   if (!gates.QuitRequested) saves.Startup();
 
-  scene.ReadDefinitions(scripts, options.script_key, options.game_dir);
+  scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
 }
 
 // The settings are read in two opens, CDDir first; then the values derived

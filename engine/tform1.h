@@ -19,6 +19,7 @@
 #include "engine/quick_button_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
+#include "engine/web_address.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
@@ -243,6 +244,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SaveGames saves;
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;
+  WebOpenPacer web_pacer;
 
  private:
   // ScriptHost

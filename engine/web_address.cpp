@@ -25,4 +25,22 @@ bool IsOpenableWebAddress(std::string_view address) {
                       [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
 }
 
+WebOpenVerdict WebOpenPacer::Ask(uint32_t now, bool window_active) {
+  WebOpenVerdict verdict = WebOpenVerdict::kOpen;
+  if (!window_active) {
+    verdict = WebOpenVerdict::kInBackground;
+  } else if (opened_ && now - last_ < kWebOpenIntervalMs) {
+    verdict = WebOpenVerdict::kTooSoon;
+  }
+  if (verdict == WebOpenVerdict::kOpen) {
+    opened_ = true;
+    last_ = now;
+    reported_ = false;
+    return verdict;
+  }
+  if (reported_) return WebOpenVerdict::kRefusedAgain;
+  reported_ = true;
+  return verdict;
+}
+
 }  // namespace tallow

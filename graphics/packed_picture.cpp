@@ -322,10 +322,8 @@ bool ReadPackedPictureInfo(std::span<const uint8_t> entry, PackedPictureInfo& in
   if (read.bytes_per_pixel != 3) {
     return Fail(error, std::to_string(read.bytes_per_pixel) + " bytes per pixel (only 3 is drawn)");
   }
-  if (read.width < 1 || read.height < 1 || read.width > kPackedMaxSide || read.height > kPackedMaxSide) {
-    return Fail(error, "size " + std::to_string(read.width) + " x " + std::to_string(read.height) +
-                           " is outside 1..8192");
-  }
+  std::string reason;
+  if (!FitsPictureBudget(read.width, read.height, 0, entry.size(), &reason)) return Fail(error, reason);
   if (read.compressed_length > entry.size() - kPackedHeaderSize) {
     return Fail(error, "compressed length " + std::to_string(read.compressed_length) +
                            " runs past the entry's " + std::to_string(entry.size()) + " bytes");
@@ -344,6 +342,9 @@ bool ReadPackedPictureInfo(std::span<const uint8_t> entry, PackedPictureInfo& in
     return Fail(error, "compressed length " + std::to_string(read.compressed_length) +
                            " cannot fill " + std::to_string(lz_length) + " bytes");
   }
+  // The run-length stage's input is held beside the pixels while it is read.
+  const uint64_t decoded_bytes = pixel_bytes + (read.run_length ? lz_length : 0);
+  if (!FitsPictureBudget(read.width, read.height, decoded_bytes, entry.size(), &reason)) return Fail(error, reason);
   read.lz_length = static_cast<uint32_t>(lz_length);
   info = read;
   return true;

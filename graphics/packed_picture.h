@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "graphics/picture_budget.h"
 #include "graphics/surface.h"
 
 namespace tallow {
@@ -15,7 +16,6 @@ namespace tallow {
 inline constexpr size_t kPackedHeaderSize = 16;
 inline constexpr uint8_t kPackedRunLengthFlag = 0x40;  ///< a run-length stage follows the LZ stage
 inline constexpr uint8_t kPackedDeltaFlag = 0x80;      ///< pixel bytes are per-channel differences
-inline constexpr int kPackedMaxSide = 8192;            ///< largest width or height we accept
 
 /// What the header of a packed picture says, checked for sense.
 struct PackedPictureInfo {
@@ -31,9 +31,11 @@ struct PackedPictureInfo {
 
 /// Reads and checks the 16-byte header without decoding anything. Fails (with
 /// a reason in *error when error is not null) when the entry is shorter than
-/// the header, L runs past the entry, a side is 0 or above 8192, the bytes per
-/// pixel are not 3, or the LZ length field is more than the run-length stage
-/// can use (3 x the pixel size) or more than L bytes can expand to.
+/// the header, L runs past the entry, a side is 0 or above kMaxPictureSide,
+/// the bytes per pixel are not 3, the LZ length field is more than the
+/// run-length stage can use (3 x the pixel size) or more than L bytes can
+/// expand to, or the pixels and the LZ output together are more than the
+/// picture budget allows an entry of this size (PictureByteAllowance).
 bool ReadPackedPictureInfo(std::span<const uint8_t> entry, PackedPictureInfo& info,
                            std::string* error);
 

@@ -256,8 +256,8 @@ void PutRunLiterals(std::vector<uint8_t>& out, const uint8_t* bytes, size_t coun
 }
 
 bool Encodable(const Surface& picture) {
-  return picture.width >= 1 && picture.height >= 1 && picture.width <= kPackedMaxSide &&
-         picture.height <= kPackedMaxSide &&
+  return picture.width >= 1 && picture.height >= 1 && picture.width <= kMaxPictureSide &&
+         picture.height <= kMaxPictureSide &&
          picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height * 3;
 }
 

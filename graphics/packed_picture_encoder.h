@@ -18,7 +18,10 @@ struct PackedPictureStages {
 
 /// Encodes `picture` with every stage combination and returns the smallest
 /// entry (header included). Returns an empty vector when a side of the
-/// picture is 0 or above 8192 or its pixel vector is not width x height x 3.
+/// picture is 0 or above kMaxPictureSide or its pixel vector is not
+/// width x height x 3. A near-plain picture of more than kPictureFreeBytes
+/// may still pack too small for the decoder's budget: check the entry with
+/// ReadPackedPictureInfo.
 std::vector<uint8_t> EncodePackedPicture(const Surface& picture);
 
 /// Encodes `picture` with exactly the given stages; same size rules as above.

@@ -61,6 +61,14 @@ inline constexpr int kPointY = 90;         ///< S090..S099
 
 inline constexpr int32_t kPageViewMode = 9;  ///< `GameMode` of the page-rewind view
 
+/// How much the developer export of composite backgrounds may write in one
+/// start: a game of a few dozen sets fits, a script that defines thousands
+/// (or huge ones) cannot fill the disk.
+struct BackgroundExportLimits {
+  int files = 64;
+  uint64_t bytes = uint64_t{256} << 20;
+};
+
 class Scene {
  public:
   Scene(Variables& vars, SurfaceSet& surfaces, const ArchiveSet& archives, const GameDefinition& definition,
@@ -71,13 +79,17 @@ class Scene {
   /// Puts the ten sprite points (S080..S099) at their start places.
   void ResetSpritePositions();
   /// Reads `_sprset` and `_bgset` into the definitions (a missing script
-  /// leaves its set empty); when `_bgset` holds "$DEBUG_OUT", exports the
-  /// composite backgrounds into `game_dir`/BMP.
-  void ReadDefinitions(ScriptStore& scripts, std::string_view key, const std::string& game_dir);
+  /// leaves its set empty). When `_bgset` holds "$DEBUG_OUT" the composite
+  /// backgrounds are exported into `export_dir`, the folder a developer
+  /// named on the command line; with none named (""), nothing is written
+  /// and one warning says how to ask for the export.
+  void ReadDefinitions(ScriptStore& scripts, std::string_view key, const std::string& export_dir);
   /// Renders every composite background into `BgSurface` and writes it to
-  /// `game_dir`/BMP/<name>.bmp (the folder is created). A name that would
-  /// leave the folder is refused with a warning. Returns the files written.
-  int ExportBackgrounds(const std::string& game_dir);
+  /// `folder`/<name>.bmp (the folder is created), until `limits` would be
+  /// passed: then one warning, and the rest are not written. A name that
+  /// would leave the folder is refused with a warning. Returns the files
+  /// written.
+  int ExportBackgrounds(const std::string& folder, const BackgroundExportLimits& limits = {});
 
   // --- composition ----------------------------------------------------------
 

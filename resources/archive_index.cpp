@@ -60,6 +60,11 @@ bool ReadHeader(std::ifstream& in, uint64_t file_size, IndexFormat format, Index
     reason = "negative entry count";
     return false;
   }
+  if (shape.count > kMaxArchiveEntries) {
+    reason = std::to_string(shape.count) + " entries, more than the " + std::to_string(kMaxArchiveEntries) +
+             " an index may hold";
+    return false;
+  }
   if (format == IndexFormat::Fixed) {
     shape.name_width = kFixedNameWidth;
     shape.record_size = kFixedRecordSize;

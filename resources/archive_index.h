@@ -19,6 +19,13 @@ inline constexpr int kFixedNameWidth = 56;
 /// Size of one record of the fixed index format.
 inline constexpr int kFixedRecordSize = 64;
 
+/// The most entries an index may hold. An entry costs about 40 bytes of
+/// memory besides its name however small its record, so a file of nine-byte
+/// records (or a sparse one) could cost five times its size; real archives
+/// hold tens of thousands (the voices of a long game), and a million keeps
+/// a hostile count to some 40 MB and a fraction of a second.
+inline constexpr uint32_t kMaxArchiveEntries = uint32_t{1} << 20;
+
 struct ArchiveIndex {
   std::string FileName;            ///< path used for every read; empty when found nowhere
   std::vector<std::string> Names;  ///< upper-cased, index order
@@ -41,8 +48,9 @@ struct ArchiveIndex {
 };
 
 /// Reads the index of the archive at `path` (FileName is set to `path`). A missing file or empty path
-/// gives Count 0 silently. A damaged index (a count or name width the file cannot hold, an entry whose
-/// offset+size lies past the end of the file, a negative value) gives an EMPTY index and one warning line
+/// gives Count 0 silently. A damaged index (a count or name width the file cannot hold, more than
+/// kMaxArchiveEntries entries, an entry whose offset+size lies past the end of the file, a negative
+/// value) gives an EMPTY index and one warning line
 /// on stderr naming the file and the reason: no crash, no huge allocation, no read past the file.
 /// Names are read up to their NUL (or the end of the field) and upper-cased (ASCII only).
 ArchiveIndex ReadArchiveIndex(const std::string& path, IndexFormat format);

@@ -9,6 +9,7 @@
 #include "audio/wady_encoder.h"
 #include "graphics/anim_entry.h"
 #include "graphics/jpeg_picture.h"
+#include "graphics/packed_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/png_file.h"
 #include "platform/text_codec.h"
@@ -38,8 +39,17 @@ bool ImportPng(const std::string& path, std::vector<uint8_t>& entry, std::string
   Surface picture;
   std::string reason;
   if (!ReadPng(path, picture, &reason)) return Fail(error, reason);
+  if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
+    return Fail(error, std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                           " is larger than the engine draws (at most " + std::to_string(kMaxPictureSide) +
+                           " a side)");
+  }
   std::vector<uint8_t> packed = EncodePackedPicture(picture);
   if (packed.empty()) return Fail(error, "the picture cannot be packed");
+  // A large picture of almost one colour packs smaller than the engine's
+  // budget lets it decode from; refuse it here rather than ship it.
+  PackedPictureInfo info;
+  if (!ReadPackedPictureInfo(packed, info, &reason)) return Fail(error, "the packed picture would be refused: " + reason);
   entry = std::move(packed);
   return true;
 }

@@ -299,6 +299,33 @@ TEST_F(MusicTest, ASourceThatStopsGivingBytesPlaysSilence) {
   for (int s = 0; s < 4; ++s) EXPECT_EQ(Segment(s), std::vector<int16_t>(kRate, 0)) << s;
 }
 
+TEST_F(MusicTest, AShortLoopWrapsWithoutReadingTheSourceEachTime) {
+  // A one-frame loop at 8 kHz wraps 8,000 times a second of sound.
+  struct CountingSource final : ByteSource {
+    explicit CountingSource(std::vector<uint8_t> bytes) : inner(std::move(bytes)) {}
+    size_t ReadAt(uint64_t offset, std::span<uint8_t> out) override {
+      ++reads;
+      return inner.ReadAt(offset, out);
+    }
+    MemoryByteSource inner;
+    int reads = 0;
+  };
+  rig.Start();
+  const Track anim = MakeTrack(3.0, 3.0 - 1.0 / kRate, 2);
+  CountingSource source(anim.coded.entry);
+  ASSERT_TRUE(rig.sound->StartStreamSound(source, 0, anim.coded.entry.size()));
+  for (int tick = 0; tick < 200; ++tick) rig.Tick();  // 11 s, eight of them in the loop
+  EXPECT_LT(source.reads, 50);
+  const auto& r = anim.coded.reconstruction;
+  const std::vector<int16_t> last_frame(r.end() - 2, r.end());
+  for (int s = 0; s < 4; ++s) {
+    const auto segment = Segment(s, 2);
+    for (size_t i = 0; i < segment.size(); i += 2) {
+      ASSERT_EQ(std::vector<int16_t>(segment.begin() + i, segment.begin() + i + 2), last_frame) << s << ", " << i;
+    }
+  }
+}
+
 TEST_F(MusicTest, DamagedTracksPlayNothingAndStopThePreviousMusic) {
   auto entry = [](auto edit) {
     auto bytes = MakeTrack(4.0, 1.0).coded.entry;

@@ -49,6 +49,42 @@ TEST(OggDecode, GivesTheStreamsFormatLengthAndLevel) {
   }
 }
 
+// The stream with its last page's granule position (the total the decoder
+// announces) set to `frames`, the page's checksum made good again.
+std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> ogg, int64_t frames) {
+  size_t last = ogg.size() - 4;
+  while (std::memcmp(ogg.data() + last, "OggS", 4) != 0) --last;
+  for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(frames) >> (8 * i));
+  ogg_page page{};
+  page.header = ogg.data() + last;
+  page.header_len = 27 + ogg[last + 26];
+  page.body = page.header + page.header_len;
+  page.body_len = static_cast<long>(ogg.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+  return ogg;
+}
+
+TEST(OggDecode, TheAnnouncedLengthIsCheckedNotTrusted) {
+  // Twenty seconds of 22050 Hz mono: 882,000 bytes of PCM in Ogg pages of a
+  // few kilobytes (the decoder measures a stream of one audio page by that
+  // page alone, so it needs more than one).
+  const auto ogg = EncodeOgg(Tone(1, 22050, 20.0), 1, 22050);
+  ASSERT_FALSE(ogg.empty());
+  DecodedPcm pcm;
+  pcm.bytes = {1, 2, 3};
+  std::string error;
+  // 63 million frames: 126 MB of PCM promised by 27 KB.
+  EXPECT_FALSE(DecodeOggEntry(WithLastGranule(ogg, 63'000'000), pcm, &error));
+  EXPECT_NE(error.find("may decode to"), std::string::npos) << error;
+  EXPECT_EQ(pcm.bytes.size(), 3u);
+
+  // A total within the free minute but far past the data: the sound is as
+  // long as its data, and nothing of the promise is kept with it.
+  ASSERT_TRUE(DecodeOggEntry(WithLastGranule(ogg, 2'000'000), pcm, &error)) << error;
+  EXPECT_LE(pcm.bytes.size(), 882000u + 4096);
+  EXPECT_EQ(pcm.bytes.capacity(), pcm.bytes.size());
+}
+
 TEST(OggDecode, TrimsTrailingSilenceOfLongSoundsOnly) {
   // 1 s of tone and 0.5 s of silence at 22050 Hz mono: 66150 bytes, of which
   // the tone's 44100 stay (with the codec's short tail after it).

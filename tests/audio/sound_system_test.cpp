@@ -287,7 +287,10 @@ TEST_F(SoundSystemTest, InterfaceSoundsAreSilentWhileSkipping) {
 TEST_F(SoundSystemTest, DamagedSoundsPlayNothingAndLeaveTheSlot) {
   rig.Start();
   rig.sound->PlaySoundByName("SE_ONCE");
+  testing::internal::CaptureStderr();
   rig.sound->PlaySoundByName("BROKEN");
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("effect BROKEN not played"), std::string::npos) << warning;
   EXPECT_EQ(rig.sound->SlotName(kEffectSlot), "SE_ONCE");
   EXPECT_TRUE(rig.device.IsPlaying(kEffectSlot));
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "audio/sound_budget.h"
 #include "audio/wady.h"
 
 namespace tallow::wady_reference {
@@ -111,9 +112,12 @@ inline bool DecodeBlockSound(std::span<const uint8_t> entry, std::vector<int16_t
   const auto measure = [](std::span<const uint8_t> block, size_t& samples) {
     return block.size() >= 10 && MeasureBlock(block, samples) == Read32(block.data() + 4);
   };
+  const auto fits = [&](size_t samples) {
+    return samples <= room && samples * 2 <= SoundByteAllowance(entry.size(), kMaxWadyBlockExpansion);
+  };
   if ((entry[34] | (entry[35] << 8)) == 1) {
     size_t samples = 0;
-    if (!measure(data, samples) || samples > room) return false;
+    if (!measure(data, samples) || !fits(samples)) return false;
     std::vector<int16_t> out(samples);
     DecodeBlock(data, out, 1);
     pcm = std::move(out);
@@ -128,7 +132,7 @@ inline bool DecodeBlockSound(std::span<const uint8_t> entry, std::vector<int16_t
   size_t right_samples = 0;
   if (!measure(left, left_samples) || !measure(right, right_samples)) return false;
   const size_t needed = std::max(left_samples * 2 - 1, right_samples * 2);
-  if (needed > room) return false;
+  if (!fits(needed)) return false;
   std::vector<int16_t> out(std::min(room, needed + (needed & 1)));
   DecodeBlock(left, out, 2);
   DecodeBlock(right, std::span(out).subspan(1), 2);

@@ -218,6 +218,43 @@ TEST(WadyBlockSoundTest, PcmLengthBoundsTheOutput) {
   }
 }
 
+// A mono entry of `codes` ramp codes of 256 samples each, from silence to
+// silence: the most samples the block coding gives per byte.
+Bytes SilentRamps(size_t codes, uint16_t channels = 1) {
+  Bytes ramps;
+  for (size_t i = 0; i < codes; ++i) ramps.insert(ramps.end(), {0x0E, 0x00});
+  const Bytes block = Block(0, ramps);
+  const uint32_t pcm_length = static_cast<uint32_t>((1 + codes * 256) * 2 * channels);
+  if (channels == 1) return Cat(Header(0, 1, 0, pcm_length), block);
+  Bytes length(4);
+  Put32(length, 0, static_cast<uint32_t>(block.size() - 4));
+  return Cat(Cat(Cat(Header(0, 2, 0, pcm_length), length), block), block);
+}
+
+TEST(WadyBlockSoundTest, PcmBeyondTheSoundBudgetIsRefusedBeforeAllocating) {
+  // A minute of 44.1 kHz stereo (10,584,000 bytes) is free to any entry;
+  // beyond it an entry may give 32 bytes of PCM a byte.
+  const struct {
+    const char* name;
+    Bytes entry;
+    bool ok;
+  } cases[] = {
+      {"a mostly silent sound within the free minute", SilentRamps(20'671), true},
+      {"a little past it from 41 KB", SilentRamps(20'700), false},
+      {"2 MB of ramps (512 MB of PCM)", SilentRamps(1'048'000), false},
+      {"the same in stereo", SilentRamps(524'000, 2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int16_t> pcm = {42};
+    std::string error;
+    EXPECT_EQ(DecodeWadyBlockSound(c.entry, pcm, &error), c.ok) << error;
+    if (c.ok) continue;
+    EXPECT_NE(error.find("may decode to"), std::string::npos) << error;
+    EXPECT_EQ(pcm, Samples{42});
+  }
+}
+
 TEST(WadyBlockSoundTest, EveryTruncationFailsCleanly) {
   const Bytes left = Block(100, {0x03, 0x10, 0x00});
   const Bytes right = Block(-100, {0x43, 0x43, 0x43, 0x43});

@@ -15,10 +15,11 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(r.options.game_dir, "/demo");
   EXPECT_EQ(r.options.config_dir, "/config");
   EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.debug_out_dir, "") << "nothing is exported unless asked for";
 
   r = Parse({"--headless", "--input", "in.txt", "--run-for", "2000", "--screenshot-at", "500:a.png",
              "--screenshot-at", "900:b.png", "--dump-state", "s.json", "--config-dir", "cfg", "--script-key",
-             "ABCDE", "--fullscreen", "game"});
+             "ABCDE", "--fullscreen", "--debug-out", "bmp-out", "game"});
   ASSERT_EQ(r.error, "");
   const EngineOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -31,6 +32,7 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(o.config_dir, "cfg");
   EXPECT_EQ(o.script_key, "ABCDE");
   EXPECT_EQ(*o.screen_mode, 1);
+  EXPECT_EQ(o.debug_out_dir, "bmp-out");
   EXPECT_EQ(o.game_dir, "game");
   EXPECT_EQ(*Parse({"--window"}).options.screen_mode, 0);
 }
@@ -49,6 +51,8 @@ TEST(CommandLine, BadOptionsAreRefused) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"a", "b"}, "only one game folder"},
       {{"--input", "in.txt"}, "need --headless"},
+      {{"--debug-out"}, "needs a value"},
+      {{"--debug-out", ""}, "--debug-out needs a folder"},
   };
   for (const auto& c : cases) {
     const CommandLineResult r = Parse(c.args);

@@ -255,6 +255,58 @@ TEST(FlowCommands, WebOpensOnlyWebAndMailAddresses) {
   EXPECT_EQ(err.find("[open] file:"), std::string::npos) << err;
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(FlowCommands, WebOpensAtMostOnceASecondOnTheEngineClock) {
+  // Scripts that ask for an address over and over, on the virtual clock:
+  // ten times a second, and as fast as the interpreter runs.
+  const struct {
+    const char* name;
+    const char* script;
+    uint32_t run_for;
+  } cases[] = {
+      {"every 100 ms for 5 s", ":top\n*web https://example.org/\n*sleep 100\n*go top\n", 5000},
+      {"a loop that never waits, for 2 s", ":top\n*web https://example.org/\n*go top\n", 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryRun run(c.script);
+    testing::internal::CaptureStderr();
+    run.Start(c.run_for);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const size_t opens = Count(err, "[open] https://example.org/");
+    EXPECT_GE(opens, c.run_for / 1000 - 1) << err.substr(0, 2000);
+    EXPECT_LE(opens, c.run_for / 1000 + 1) << err.substr(0, 2000);
+    // One line for the first refusal after each open, not one per ask.
+    EXPECT_LE(Count(err, "at most one address a second"), opens) << err.substr(0, 2000);
+  }
+}
+
+TEST(FlowCommands, WebOpensNothingWhileTheWindowIsInTheBackground) {
+  StoryRun run("*web https://example.org/a\n\\\n*web https://example.org/b\n\\\n"
+               "*web https://example.org/c\n\\\n*web https://example.org/d\n\\\n");
+  run.FirstPass();
+  testing::internal::CaptureStderr();
+  run.form->FormActivate(false);
+  run.RunToWait();  // a: in the background
+  run.form->FormActivate(true);
+  run.ClickAndRun();  // b: opened
+  run.platform->Sleep(500);
+  run.ClickAndRun();  // c: half a second later
+  run.platform->Sleep(500);
+  run.ClickAndRun();  // d: a second after b
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("[open] https://example.org/a"), std::string::npos) << err;
+  EXPECT_NE(err.find("in the background"), std::string::npos) << err;
+  EXPECT_NE(err.find("[open] https://example.org/b"), std::string::npos) << err;
+  EXPECT_EQ(err.find("[open] https://example.org/c"), std::string::npos) << err;
+  EXPECT_NE(err.find("[open] https://example.org/d"), std::string::npos) << err;
+}
+
 TEST(FlowCommands, ScriptTargetsSplitAtABlankOrAColon) {
   struct Case {
     const char* line;

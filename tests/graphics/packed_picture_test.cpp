@@ -243,17 +243,17 @@ TEST(PackedPictureTest, RejectsBadHeaders) {
     const char* reason;
   } cases[] = {
       {"shorter than the header", Bytes(15, 0), "shorter than its header"},
-      {"width 0", Entry(0, 0, 1, one_pixel), "outside 1..8192"},
-      {"height 0", Entry(0, 1, 0, one_pixel), "outside 1..8192"},
-      {"width 8193", Entry(0, 8193, 1, one_pixel), "outside 1..8192"},
-      {"height 65535", Entry(0, 1, 65535, one_pixel), "outside 1..8192"},
+      {"width 0", Entry(0, 0, 1, one_pixel), "outside 1..4096"},
+      {"height 0", Entry(0, 1, 0, one_pixel), "outside 1..4096"},
+      {"width 4097", Entry(0, 4097, 1, one_pixel), "outside 1..4096"},
+      {"height 65535", Entry(0, 1, 65535, one_pixel), "outside 1..4096"},
       {"4 bytes a pixel", bpp4, "bytes per pixel"},
       {"L past the entry", long_l, "runs past the entry"},
-      // 8192 x 8192 claimed from 4 bytes: refused before any allocation.
-      {"huge picture from tiny data", Entry(0, 8192, 8192, one_pixel), "cannot fill"},
+      // 4096 x 4096 claimed from 4 bytes: refused before any allocation.
+      {"huge picture from tiny data", Entry(0, 4096, 4096, one_pixel), "cannot fill"},
       {"run-length input far too long", Entry(kPackedRunLengthFlag, 1, 1, one_pixel, 0xFFFFFFFF),
        "far more than"},
-      {"run-length input far too short", Entry(kPackedRunLengthFlag, 8192, 8192, one_pixel, 3),
+      {"run-length input far too short", Entry(kPackedRunLengthFlag, 4096, 4096, one_pixel, 3),
        "cannot fill the picture"},
   };
   for (const auto& c : cases) {
@@ -265,6 +265,77 @@ TEST(PackedPictureTest, RejectsBadHeaders) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(out.width, 3);
     EXPECT_EQ(out.pixels[0], 42);
+  }
+}
+
+// An LZ stream of `literals` followed by far matches of 4,096 bytes from
+// `distance` back, as many as it takes to give `length` bytes.
+Bytes RepeatingLz(const Bytes& literals, size_t distance, size_t length) {
+  std::vector<bool> codes(literals.size(), false);
+  Bytes items;
+  for (const uint8_t b : literals) items.push_back(b);
+  for (size_t made = literals.size(); made < length; made += 4096) codes.push_back(true);
+  Bytes stream;
+  size_t literal = 0;
+  for (size_t i = 0; i < codes.size(); i += 8) {
+    uint8_t control = 0;
+    for (size_t k = 0; k < 8 && i + k < codes.size(); ++k) control |= codes[i + k] ? 0x80 >> k : 0;
+    stream.push_back(control);
+    for (size_t k = 0; k < 8 && i + k < codes.size(); ++k) {
+      if (!codes[i + k]) {
+        stream.push_back(items[literal++]);
+        continue;
+      }
+      const size_t d = distance - 1;
+      stream.insert(stream.end(), {static_cast<uint8_t>(0xC0 | (d >> 8)), static_cast<uint8_t>(d), 0xFF});
+    }
+  }
+  return stream;
+}
+
+// A plain black picture in the fewest bytes the format allows: runs of
+// 8,192 four-byte units, their run codes repeated by long LZ matches.
+Bytes PlainPicture(int width, int height) {
+  const size_t pixels = static_cast<size_t>(width) * height * 3;
+  const size_t lz_length = (pixels + 32767) / 32768 * 6;
+  const Bytes lz = RepeatingLz({0xFF, 0xFF, 0, 0, 0, 0}, 6, lz_length);
+  return Entry(kPackedRunLengthFlag, width, height, lz, static_cast<uint32_t>(lz_length));
+}
+
+TEST(PackedPictureTest, DecodedBytesStayWithinThePictureBudget) {
+  // 4096 x 4096 black needs 50,331,648 bytes of pixels and 9,216 of LZ
+  // output: it may decode from an entry of 50,340,864 / 512 bytes on.
+  const uint64_t big_cost = uint64_t{4096} * 4096 * 3 + 9216;
+  auto padded = [](Bytes entry, uint64_t size) {
+    entry.resize(size, 0);
+    return entry;
+  };
+  // 1000 x 600 (1.8 MB) whose run-length input is 5.3 MB of one-byte literals.
+  const Bytes long_run_input = Entry(kPackedRunLengthFlag, 1000, 600, RepeatingLz({0}, 1, 5'300'000), 5'300'000);
+  const struct {
+    const char* name;
+    Bytes entry;
+    const char* reason;  ///< "" when it decodes
+  } cases[] = {
+      {"a plain picture of four screens less a little packs tiny and decodes", PlainPicture(1600, 1190), ""},
+      {"a plain 4096 x 4096 picture from a few hundred bytes", PlainPicture(4096, 4096), "may cost"},
+      {"a run-length input far larger than the pixels counts too", long_run_input, "may cost"},
+      {"the same picture padded to its allowance decodes", padded(PlainPicture(4096, 4096), big_cost / 512), ""},
+      {"one byte short of it does not", padded(PlainPicture(4096, 4096), big_cost / 512 - 1), "may cost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface out;
+    std::string error;
+    PackedPictureInfo info;
+    const bool expected = c.reason[0] == 0;
+    EXPECT_EQ(ReadPackedPictureInfo(c.entry, info, &error), expected) << error;
+    EXPECT_EQ(DecodePackedPicture(c.entry, out, &error), expected) << error;
+    if (!expected) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    } else {
+      EXPECT_TRUE(std::all_of(out.pixels.begin(), out.pixels.end(), [](uint8_t b) { return b == 0; }));
+    }
   }
 }
 

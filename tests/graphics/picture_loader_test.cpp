@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 #include "graphics/packed_picture_encoder.h"
 #include "resources/archive_writer.h"
+#include "tests/graphics/jpeg_test_support.h"
 
 namespace tallow {
 namespace {
+
+using test::EncodeJpeg;
 
 Surface Solid(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
   Surface s(w, h);
@@ -25,32 +26,6 @@ Surface Solid(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
     s.pixels[i + 2] = r;
   }
   return s;
-}
-
-std::vector<uint8_t> EncodeJpeg(const Surface& s) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(s.width);
-  c.image_height = static_cast<JDIMENSION>(s.height);
-  c.input_components = 3;
-  c.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(s.Row(static_cast<int>(c.next_scanline)));
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
 }
 
 class PictureLoaderTest : public ::testing::Test {

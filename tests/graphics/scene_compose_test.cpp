@@ -243,16 +243,34 @@ TEST(SceneFilter, Modes) {
   }
 }
 
-TEST_F(SceneComposeTest, StartUpReadsTheSetsAndExportsOnlyInsideTheBmpFolder) {
+// Files in `folder` (none when it does not exist).
+size_t FilesIn(const std::filesystem::path& folder) {
+  size_t files = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) ++files;
+  return files;
+}
+
+TEST_F(SceneComposeTest, DebugOutWritesOnlyIntoTheFolderNamedOnTheCommandLine) {
   Scripts({{"_sprset", {":P1", "b01"}},
            {"_bgset", {"$DEBUG_OUT", ":ROOM", "A01", ":../ESCAPE", "A01", ":C:DRIVE", "A01", ":END"}}});
+  const std::filesystem::path out = std::filesystem::path(dir.path()) / "bmp-out";
   ScriptStore scripts;
-  testing::internal::CaptureStderr();
-  scene.ReadDefinitions(scripts, kKey, dir.path());
-  const std::string warnings = testing::internal::GetCapturedStderr();
 
+  // No folder named: the game's own folder is left alone, and one warning says how to ask.
+  const size_t before = FilesIn(dir.path());
+  testing::internal::CaptureStderr();
+  scene.ReadDefinitions(scripts, kKey, "");
+  std::string warnings = testing::internal::GetCapturedStderr();
   EXPECT_NE(scene.SpriteDefinitions.Find("P1"), nullptr);
-  const std::filesystem::path bmp = std::filesystem::path(dir.path()) / "BMP" / "ROOM.bmp";
+  EXPECT_NE(scene.BackgroundDefinitions.Find("ROOM"), nullptr);
+  EXPECT_EQ(FilesIn(dir.path()), before);
+  EXPECT_NE(warnings.find("--debug-out"), std::string::npos) << warnings;
+
+  testing::internal::CaptureStderr();
+  scene.ReadDefinitions(scripts, kKey, out.string());
+  warnings = testing::internal::GetCapturedStderr();
+  const std::filesystem::path bmp = out / "ROOM.bmp";
   ASSERT_TRUE(std::filesystem::exists(bmp));
   EXPECT_EQ(std::filesystem::file_size(bmp), 54u + 800u * 600u * 3u);
   std::ifstream in(bmp, std::ios::binary);
@@ -262,9 +280,35 @@ TEST_F(SceneComposeTest, StartUpReadsTheSetsAndExportsOnlyInsideTheBmpFolder) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()) / "ESCAPE.bmp"));
   EXPECT_NE(warnings.find("../ESCAPE"), std::string::npos);
   EXPECT_NE(warnings.find("C:DRIVE"), std::string::npos);
-  size_t files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(bmp.parent_path())) ++files;
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(FilesIn(out), 1u);
+}
+
+TEST_F(SceneComposeTest, TheExportStopsAtItsLimits) {
+  std::vector<std::string> bgset;
+  for (int i = 0; i < 5; ++i) bgset.insert(bgset.end(), {":SET" + std::to_string(i), "A01"});
+  bgset.push_back(":END");
+  Scripts({{"_bgset", {bgset.begin(), bgset.end()}}});
+  ScriptStore scripts;
+  scene.ReadDefinitions(scripts, kKey, "");
+  constexpr uint64_t kBmp = 54 + 800 * 600 * 3;
+  const struct {
+    const char* name;
+    BackgroundExportLimits limits;
+    size_t written;
+  } cases[] = {
+      {"the defaults hold a few sets", {}, 5},
+      {"at most three files", {3, uint64_t{1} << 30}, 3},
+      {"at most two and a half files' bytes", {64, kBmp * 5 / 2}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path out = std::filesystem::path(dir.path()) / ("out-" + std::to_string(c.written));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene.ExportBackgrounds(out.string(), c.limits), static_cast<int>(c.written));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FilesIn(out), c.written);
+    EXPECT_EQ(warnings.find("export stopped") != std::string::npos, c.written < 5) << warnings;
+  }
 }
 
 }  // namespace

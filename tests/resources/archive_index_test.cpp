@@ -121,6 +121,13 @@ const DamageCase kDamageCases[] = {
     {"count negative", IndexFormat::Variable, [](auto& b) { StoreU32(b, 0, 0x80000000u); }, "negative entry count"},
     {"count at the 32-bit limit", IndexFormat::Variable, [](auto& b) { StoreU32(b, 0, 0xFFFFFFFFu); }, "negative entry count"},
     {"name width 0", IndexFormat::Variable, [](auto& b) { StoreU32(b, 4, 0); }, "name width 0"},
+    // Nine-byte records that the file really holds, one more than an index may have.
+    {"count past the entry limit", IndexFormat::Variable,
+     [](auto& b) {
+       StoreU32(b, 0, kMaxArchiveEntries + 1);
+       StoreU32(b, 4, 1);
+       b.resize(8 + 9 * (size_t{kMaxArchiveEntries} + 1));
+     }, "more than the 1048576 an index may hold"},
     {"name width huge", IndexFormat::Variable, [](auto& b) { StoreU32(b, 4, 0x7FFFFFF0u); }, "do not fit"},
     {"name width negative", IndexFormat::Variable, [](auto& b) { StoreU32(b, 4, 0xFFFFFFF8u); }, "negative name width"},
     {"offset past the end", IndexFormat::Variable, [](auto& b) { StoreU32(b, 20 + 4, b.size()); }, "entry 1 lies past the end"},

@@ -6,6 +6,7 @@
 
 #include "platform/png_file.h"
 #include "resources/archive_writer.h"
+#include "tests/graphics/jpeg_test_support.h"
 #include "tlw_test_support.h"
 
 namespace tallow {
@@ -28,6 +29,16 @@ std::vector<uint8_t> ValidPng(const TempFolder& dir) {
   std::string error;
   EXPECT_TRUE(WritePng(dir.Sub("valid.png"), s, &error)) << error;
   return ReadBytes(dir.Sub("valid.png"));
+}
+
+// A black PNG: more than the free allowance of pixels, which packs to a
+// few hundred bytes.
+std::vector<uint8_t> PlainPng(const TempFolder& dir, int width, int height) {
+  std::string error;
+  EXPECT_TRUE(WritePng(dir.Sub("plain-source.png"), Surface(width, height), &error)) << error;
+  std::vector<uint8_t> bytes = ReadBytes(dir.Sub("plain-source.png"));
+  std::filesystem::remove(dir.Sub("plain-source.png"));
+  return bytes;
 }
 
 // A WAV made valid, then changed by `edit`.
@@ -61,6 +72,11 @@ TEST(TlwDamagedInput, PackRefusesDamagedFilesAndWritesNothing) {
       {"fake.ogg", {'O', 'g', 'g', 'S', 0, 2}, "cut short"},
       {"voice.ogg", {'R', 'I', 'F', 'F'}, "not an Ogg stream"},
       {"broken.anm", {1, 0, 0, 0}, "not an animation entry"},
+      // The engine would refuse these; the tool refuses them cheaply too.
+      {"scans.jpg", test::EmptyScansJpeg(256, 256, 3000), "more than 64 scans"},
+      {"huge.jpg", test::EmptyScansJpeg(4096, 4096, 1), "may cost"},
+      {"plain.png", PlainPng(dir, 1700, 1200), "would be refused"},
+      {"wide.png", PlainPng(dir, 4097, 1), "larger than the engine draws"},
       {"latin1.txt", {'c', 'a', 'f', 0xE9, '\n'}, "line 1"},
       {"emoji.txt", {'o', 'k', '\n', 0xF0, 0x9F, 0x98, 0x80, '\n'}, "line 2"},
   };
