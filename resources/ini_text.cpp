@@ -1,3 +1,4 @@
+// Indexing and editing the settings file's text in place.
 #include "resources/ini_text.h"
 
 #include "resources/name_case.h"
@@ -27,100 +28,79 @@ std::optional<std::string_view> SectionOf(std::string_view raw) {
 
 bool IsComment(std::string_view line) { return !line.empty() && (line.front() == ';' || line.front() == '#'); }
 
-// Whether `raw` is a value line for `name`; sets `value` when it is.
-bool MatchValue(std::string_view raw, std::string_view name, std::string_view& value) {
-  const std::string_view line = WithoutCr(raw);
-  if (IsComment(line)) return false;
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return false;
-  if (!NamesEqualIgnoreCase(TrimBlanks(line.substr(0, equals)), name)) return false;
-  value = line.substr(equals + 1);
-  return true;
+// The last line of a text that ends in "\n", without that "\n"; empty for an empty text.
+std::string_view LastLine(std::string_view text) {
+  if (text.empty()) return text;
+  text.remove_suffix(1);
+  const size_t before = text.rfind('\n');
+  return before == std::string_view::npos ? text : text.substr(before + 1);
 }
 
-// Position of the first line that holds `name` in a `section` block, or of
-// the header of the first such block (`found_value` false), or -1.
-int Locate(const std::vector<std::string>& lines, std::string_view section, std::string_view name,
-           bool& found_value, std::string_view& value) {
-  found_value = false;
-  int first_header = -1;
-  bool inside = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (const auto opened = SectionOf(lines[i])) {
-      inside = NamesEqualIgnoreCase(*opened, section);
-      if (inside && first_header < 0) first_header = static_cast<int>(i);
-      continue;
-    }
-    if (inside && MatchValue(lines[i], name, value)) {
-      found_value = true;
-      return static_cast<int>(i);
-    }
-  }
-  return first_header;
+// The index key of a value: both names upper-cased, joined by a byte no line can hold.
+std::string ValueKey(std::string_view folded_section, std::string_view name) {
+  std::string key(folded_section);
+  key += '\n';
+  key += UpperCaseName(name);
+  return key;
 }
 
 }  // namespace
 
-std::vector<std::string> SplitIniLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
+IniText::IniText(std::string text) : text_(std::move(text)) {
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
+  Index();
+}
+
+void IniText::Index() {
+  values_.clear();
+  insert_at_.clear();
+  const std::string_view text = text_;
+  std::string section;           // upper-cased; meaningful while `inside`
+  bool inside = false;           // a section header has been seen
+  bool first_block = false;      // and this is the first block of that section
+  for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
+    const size_t next = end < text.size() ? end + 1 : end;
+    const std::string_view raw = text.substr(start, end - start);
+    if (const auto opened = SectionOf(raw)) {
+      section = UpperCaseName(*opened);
+      inside = true;
+      first_block = insert_at_.emplace(section, next).second;
+    } else if (inside) {
+      const std::string_view line = WithoutCr(raw);
+      if (first_block && !line.empty()) insert_at_[section] = next;
+      const size_t equals = IsComment(line) ? std::string_view::npos : line.find('=');
+      if (equals != std::string_view::npos) {
+        const Span value{start + equals + 1, line.size() - equals - 1};
+        values_.emplace(ValueKey(section, TrimBlanks(line.substr(0, equals))), value);
+      }
+    }
+    start = next;
   }
-  return lines;
 }
 
-std::string JoinIniLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
-  return text;
+std::optional<std::string_view> IniText::Find(std::string_view section, std::string_view name) const {
+  const auto it = values_.find(ValueKey(UpperCaseName(section), name));
+  if (it == values_.end()) return std::nullopt;
+  return std::string_view(text_).substr(it->second.offset, it->second.length);
 }
 
-std::optional<std::string> FindIniValue(const std::vector<std::string>& lines, std::string_view section,
-                                        std::string_view name) {
-  bool found = false;
-  std::string_view value;
-  Locate(lines, section, name, found, value);
-  if (!found) return std::nullopt;
-  return std::string(value);
-}
-
-void SetIniValue(std::vector<std::string>& lines, std::string_view section, std::string_view name,
-                 std::string_view value) {
-  bool found = false;
-  std::string_view old_value;
-  const int at = Locate(lines, section, name, found, old_value);
-  if (found) {
-    // Keep the name as the file spells it, and the line's own ending.
-    std::string& line = lines[at];
-    const bool crlf = !line.empty() && line.back() == '\r';
-    line.resize(line.find('=') + 1);
-    line.append(value);
-    if (crlf) line += '\r';
-    return;
+void IniText::Set(std::string_view section, std::string_view name, std::string_view value) {
+  const std::string folded = UpperCaseName(section);
+  if (const auto it = values_.find(ValueKey(folded, name)); it != values_.end()) {
+    // The name keeps the file's spelling, and the line its own ending.
+    text_.replace(it->second.offset, it->second.length, value);
+  } else if (const auto block = insert_at_.find(folded); block != insert_at_.end()) {
+    // After the block's last non-blank line, so that a blank line before the next section stays.
+    std::string entry(name);
+    entry.append("=").append(value).append("\n");
+    text_.insert(block->second, entry);
+  } else {
+    if (!WithoutCr(LastLine(text_)).empty()) text_ += '\n';
+    text_.append("[").append(section).append("]\n").append(name).append("=").append(value).append("\n");
   }
-  std::string entry(name);
-  entry.append("=").append(value);
-  if (at < 0) {
-    if (!lines.empty() && !WithoutCr(lines.back()).empty()) lines.emplace_back();
-    std::string header = "[";
-    header.append(section).append("]");
-    lines.push_back(std::move(header));
-    lines.push_back(std::move(entry));
-    return;
-  }
-  // After the block's last non-blank line, so that a blank line before the next section stays.
-  size_t insert_at = static_cast<size_t>(at) + 1;
-  for (size_t i = insert_at; i < lines.size() && !SectionOf(lines[i]); ++i) {
-    if (!WithoutCr(lines[i]).empty()) insert_at = i + 1;
-  }
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(entry));
+  Index();
 }
 
 bool IsStorableSetting(std::string_view section, std::string_view name, std::string_view value) {
