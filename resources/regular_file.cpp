@@ -16,16 +16,19 @@ namespace {
 // A read-only descriptor, closed when the object goes.
 class Descriptor {
  public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
+  Descriptor() = default;
+  ~Descriptor() { Reset(-1); }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  /// Closes the descriptor held, if any, and takes `fd`.
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 FileReadResult Result(FileReadStatus status, int error_number = 0) { return {status, error_number}; }
@@ -55,10 +58,11 @@ FileReadResult ReadToEnd(int fd, uint64_t size_hint, uint64_t max_bytes, Buffer&
   return Result(FileReadStatus::kOk);
 }
 
-template <typename Buffer>
-FileReadResult ReadInto(const std::string& path, uint64_t max_bytes, Buffer& out) {
+// Opens `path` for reading without blocking and checks what it is. On kOk,
+// `size` holds the size fstat gave and `file` owns the open descriptor.
+FileReadResult OpenRegular(const std::string& path, uint64_t max_bytes, Descriptor& file, uint64_t& size) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  file.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return Result(FileReadStatus::kMissing, error);
@@ -67,8 +71,17 @@ FileReadResult ReadInto(const std::string& path, uint64_t max_bytes, Buffer& out
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return Result(FileReadStatus::kFailed, errno);
   if (!S_ISREG(info.st_mode)) return Result(FileReadStatus::kNotRegular);
-  const auto size = static_cast<uint64_t>(info.st_size);
+  size = static_cast<uint64_t>(info.st_size);
   if (size > max_bytes) return Result(FileReadStatus::kTooLarge);
+  return Result(FileReadStatus::kOk);
+}
+
+template <typename Buffer>
+FileReadResult ReadInto(const std::string& path, uint64_t max_bytes, Buffer& out) {
+  Descriptor file;
+  uint64_t size = 0;
+  const FileReadResult opened = OpenRegular(path, max_bytes, file, size);
+  if (!opened.ok()) return opened;
   Buffer bytes;
   const FileReadResult result = ReadToEnd(file.get(), size, max_bytes, bytes);
   if (result.ok()) out = std::move(bytes);
@@ -83,6 +96,12 @@ FileReadResult ReadRegularFile(const std::string& path, uint64_t max_bytes, std:
 
 FileReadResult ReadRegularFile(const std::string& path, uint64_t max_bytes, std::string& text) {
   return ReadInto(path, max_bytes, text);
+}
+
+FileReadResult CheckRegularFile(const std::string& path, uint64_t max_bytes) {
+  Descriptor file;
+  uint64_t size = 0;
+  return OpenRegular(path, max_bytes, file, size);
 }
 
 std::string DescribeFileRead(const FileReadResult& result, uint64_t max_bytes) {

@@ -34,6 +34,11 @@ FileReadResult ReadRegularFile(const std::string& path, uint64_t max_bytes, std:
 /// The same into a string, for text files.
 FileReadResult ReadRegularFile(const std::string& path, uint64_t max_bytes, std::string& text);
 
+/// Whether `path` is a regular file of at most `max_bytes` bytes, found as ReadRegularFile would
+/// (without blocking on a FIFO) but without reading it: kOk, or the reason it would be refused.
+/// For files read later in parts, such as archives.
+FileReadResult CheckRegularFile(const std::string& path, uint64_t max_bytes);
+
 /// A short reason for a failed read, for messages: "no such file", "not a regular file",
 /// "larger than N bytes", or the system's text for the error. Empty for kOk.
 std::string DescribeFileRead(const FileReadResult& result, uint64_t max_bytes);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/text_codec.h"
+#include "resources/regular_file.h"
 
 namespace tallow::tlw {
 
@@ -39,10 +40,13 @@ bool ParseIndexFormat(std::string_view name, IndexFormat& format) {
 }
 
 bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& index) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) {
-    std::fprintf(stderr, "tlw: %s: cannot open the file\n", path.c_str());
+  // Checked first without blocking: opening a FIFO as a stream would wait for a writer.
+  const FileReadResult check = CheckRegularFile(path, UINT64_MAX);
+  std::ifstream in;
+  if (check.ok()) in.open(path, std::ios::binary);
+  if (!check.ok() || !in) {
+    const std::string reason = check.ok() ? "cannot be opened" : DescribeFileRead(check, UINT64_MAX);
+    std::fprintf(stderr, "tlw: %s: cannot open the file (%s)\n", path.c_str(), reason.c_str());
     return false;
   }
   const size_t header_size = format == IndexFormat::Fixed ? 4 : 8;

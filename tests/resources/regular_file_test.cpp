@@ -59,6 +59,7 @@ TEST(RegularFile, RefusesWhatIsNotASmallRegularFileWithoutHanging) {
     EXPECT_EQ(result.status, c.status) << DescribeFileRead(result, kLimit);
     EXPECT_EQ(text, c.contents ? c.contents : "untouched");
     EXPECT_EQ(DescribeFileRead(result, kLimit).empty(), result.ok());
+    EXPECT_EQ(CheckRegularFile(folder / c.name, kLimit).status, c.status);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
