@@ -5,21 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text_codec.h"
 #include "resources/regular_file.h"
 
 namespace tallow::tlw {
-
-namespace {
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 IndexFormat GuessIndexFormat(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
@@ -66,14 +54,6 @@ bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& inde
     return false;
   }
   return true;
-}
-
-std::string EntryNameForDisplay(std::string_view stored) {
-  return IsAscii(stored) ? std::string(stored) : SjisToUtf8(stored);
-}
-
-std::string EntryNameFromUser(std::string_view utf8) {
-  return IsAscii(utf8) ? std::string(utf8) : Utf8ToSjis(utf8);
 }
 
 }  // namespace tallow::tlw
