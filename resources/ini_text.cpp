@@ -36,26 +36,47 @@ std::string_view LastLine(std::string_view text) {
   return before == std::string_view::npos ? text : text.substr(before + 1);
 }
 
-// The index key of a value: both names upper-cased, joined by a byte no line can hold.
-std::string ValueKey(std::string_view folded_section, std::string_view name) {
-  std::string key(folded_section);
-  key += '\n';
-  key += UpperCaseName(name);
-  return key;
+// Feeds `name` into an FNV-1a hash as NamesEqualIgnoreCase compares it: ASCII letters
+// upper-cased, the two bytes of a Shift-JIS character as they are.
+size_t HashName(std::string_view name, size_t hash) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto byte = static_cast<unsigned char>(name[i]);
+    if (IsSjisLeadByte(byte) && i + 1 < name.size()) {
+      hash = (hash ^ byte) * 1099511628211ull;
+      byte = static_cast<unsigned char>(name[++i]);
+    } else if (byte >= 'a' && byte <= 'z') {
+      byte = static_cast<unsigned char>(byte - 'a' + 'A');
+    }
+    hash = (hash ^ byte) * 1099511628211ull;
+  }
+  return hash;
 }
 
 }  // namespace
 
-IniText::IniText(std::string text) : text_(std::move(text)) {
-  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
-  Index();
+size_t IniText::NameKeyHash::operator()(const NameKey& key) const {
+  // The length between the names keeps ("AB", "C") and ("A", "BC") apart.
+  const size_t hash = HashName(key.section, 14695981039346656037ull) ^ key.section.size();
+  return HashName(key.name, hash * 1099511628211ull);
 }
 
-void IniText::Index() {
+bool IniText::NameKeyEqual::operator()(const NameKey& a, const NameKey& b) const {
+  return NamesEqualIgnoreCase(a.section, b.section) && NamesEqualIgnoreCase(a.name, b.name);
+}
+
+IniText::IniText() : text_(std::make_unique<std::string>()) {}
+
+IniText::IniText(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
+  if (!text_->empty() && text_->back() != '\n') *text_ += '\n';
+}
+
+void IniText::Index() const {
+  if (indexed_) return;
+  indexed_ = true;
   values_.clear();
   insert_at_.clear();
-  const std::string_view text = text_;
-  std::string section;           // upper-cased; meaningful while `inside`
+  const std::string_view text = *text_;
+  std::string_view section;      // meaningful while `inside`
   bool inside = false;           // a section header has been seen
   bool first_block = false;      // and this is the first block of that section
   for (size_t start = 0; start < text.size();) {
@@ -64,16 +85,16 @@ void IniText::Index() {
     const size_t next = end < text.size() ? end + 1 : end;
     const std::string_view raw = text.substr(start, end - start);
     if (const auto opened = SectionOf(raw)) {
-      section = UpperCaseName(*opened);
+      section = *opened;
       inside = true;
-      first_block = insert_at_.emplace(section, next).second;
+      first_block = insert_at_.emplace(NameKey{section, {}}, next).second;
     } else if (inside) {
       const std::string_view line = WithoutCr(raw);
-      if (first_block && !line.empty()) insert_at_[section] = next;
+      if (first_block && !line.empty()) insert_at_[NameKey{section, {}}] = next;
       const size_t equals = IsComment(line) ? std::string_view::npos : line.find('=');
       if (equals != std::string_view::npos) {
         const Span value{start + equals + 1, line.size() - equals - 1};
-        values_.emplace(ValueKey(section, TrimBlanks(line.substr(0, equals))), value);
+        values_.emplace(NameKey{section, TrimBlanks(line.substr(0, equals))}, value);
       }
     }
     start = next;
@@ -81,26 +102,28 @@ void IniText::Index() {
 }
 
 std::optional<std::string_view> IniText::Find(std::string_view section, std::string_view name) const {
-  const auto it = values_.find(ValueKey(UpperCaseName(section), name));
+  Index();
+  const auto it = values_.find(NameKey{section, name});
   if (it == values_.end()) return std::nullopt;
-  return std::string_view(text_).substr(it->second.offset, it->second.length);
+  return std::string_view(*text_).substr(it->second.offset, it->second.length);
 }
 
 void IniText::Set(std::string_view section, std::string_view name, std::string_view value) {
-  const std::string folded = UpperCaseName(section);
-  if (const auto it = values_.find(ValueKey(folded, name)); it != values_.end()) {
+  Index();
+  std::string& text = *text_;
+  if (const auto it = values_.find(NameKey{section, name}); it != values_.end()) {
     // The name keeps the file's spelling, and the line its own ending.
-    text_.replace(it->second.offset, it->second.length, value);
-  } else if (const auto block = insert_at_.find(folded); block != insert_at_.end()) {
+    text.replace(it->second.offset, it->second.length, value);
+  } else if (const auto block = insert_at_.find(NameKey{section, {}}); block != insert_at_.end()) {
     // After the block's last non-blank line, so that a blank line before the next section stays.
     std::string entry(name);
     entry.append("=").append(value).append("\n");
-    text_.insert(block->second, entry);
+    text.insert(block->second, entry);
   } else {
-    if (!WithoutCr(LastLine(text_)).empty()) text_ += '\n';
-    text_.append("[").append(section).append("]\n").append(name).append("=").append(value).append("\n");
+    if (!WithoutCr(LastLine(text)).empty()) text += '\n';
+    text.append("[").append(section).append("]\n").append(name).append("=").append(value).append("\n");
   }
-  Index();
+  indexed_ = false;
 }
 
 bool IsStorableSetting(std::string_view section, std::string_view name, std::string_view value) {

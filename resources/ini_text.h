@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,15 @@ namespace tallow {
 /// a name occurs twice, the first occurrence wins.
 class IniText {
  public:
-  IniText() = default;
-  /// Takes the file's text and indexes it in one pass: time and memory grow with the number of
-  /// distinct values, never with lines times lookups. A text not ending in "\n" gets one.
+  IniText();
+  /// Takes the file's text. It is indexed in one pass when first looked into, and again after a
+  /// change: time and memory grow with the text and the number of distinct values, never with
+  /// lines times lookups. A text not ending in "\n" gets one.
   explicit IniText(std::string text);
+  IniText(IniText&&) noexcept = default;
+  IniText& operator=(IniText&&) noexcept = default;
+  IniText(const IniText&) = delete;
+  IniText& operator=(const IniText&) = delete;
 
   /// The value of `name` in `section`; nullopt when absent. The view lasts until the next Set.
   std::optional<std::string_view> Find(std::string_view section, std::string_view name) const;
@@ -33,20 +39,35 @@ class IniText {
   void Set(std::string_view section, std::string_view name, std::string_view value);
 
   /// The whole text, as the file is to be written.
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return *text_; }
 
  private:
+  /// A section and a value name as views into the text (or into a query), compared and hashed
+  /// without regard to case as the names are matched, so that indexing copies no name.
+  struct NameKey {
+    std::string_view section;
+    std::string_view name;
+  };
+  struct NameKeyHash {
+    size_t operator()(const NameKey& key) const;
+  };
+  struct NameKeyEqual {
+    bool operator()(const NameKey& a, const NameKey& b) const;
+  };
   struct Span {
     size_t offset = 0;
     size_t length = 0;
   };
 
-  /// Rebuilds both maps from text_.
-  void Index();
+  /// Builds both maps from the text unless they are up to date. Const because a lookup may be
+  /// the first use of the maps; they are a cache of the text, which alone is the object's value.
+  void Index() const;
 
-  std::string text_;
-  std::unordered_map<std::string, Span> values_;       ///< "SECTION\nNAME" (upper-cased) -> value bytes
-  std::unordered_map<std::string, size_t> insert_at_;  ///< "SECTION" -> where a new value of it goes
+  /// On the heap so that a move keeps its address: the maps hold views into it.
+  std::unique_ptr<std::string> text_;
+  mutable std::unordered_map<NameKey, Span, NameKeyHash, NameKeyEqual> values_;       ///< -> the value's bytes
+  mutable std::unordered_map<NameKey, size_t, NameKeyHash, NameKeyEqual> insert_at_;  ///< section -> where new values go
+  mutable bool indexed_ = false;  ///< the maps describe the text as it is
 };
 
 /// Whether a section, value name and value can be written without changing how the file reads:
