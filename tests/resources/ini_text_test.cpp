@@ -41,5 +41,17 @@ TEST(IniText, FindFoldsAsciiCaseButNeverAShiftJisTrailByte) {
   EXPECT_EQ(text.Find("Sec\nName", "Name"), std::nullopt);
 }
 
+// The index points into the text; a short text must not be left behind when the object moves.
+TEST(IniText, AMovedTextKeepsItsIndex) {
+  IniText first{std::string("[K]\nA=1\n")};
+  ASSERT_EQ(first.Find("K", "A"), "1");
+  IniText second = std::move(first);
+  first = IniText(std::string("[X]\nB=22\n"));
+  EXPECT_EQ(second.Find("K", "A"), "1");
+  EXPECT_EQ(first.Find("X", "B"), "22");
+  second.Set("K", "A", "3");
+  EXPECT_EQ(second.text(), "[K]\nA=3\n");
+}
+
 }  // namespace
 }  // namespace tallow
