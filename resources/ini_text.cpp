@@ -36,6 +36,69 @@ std::string_view LastLine(std::string_view text) {
   return before == std::string_view::npos ? text : text.substr(before + 1);
 }
 
+// One line of a text: where it starts, where the next one starts, and its bytes without the "\n".
+struct Line {
+  size_t start = 0;
+  size_t next = 0;
+  std::string_view raw;
+};
+
+// Calls `visit` with each line of `text` in order until it returns false.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const size_t next = end < text.size() ? end + 1 : end;
+    if (!visit(Line{start, next, text.substr(start, end - start)})) return;
+    start = next;
+  }
+}
+
+// What a value line holds: its name without the blanks around it, and where its value lies in the text.
+struct ValueLine {
+  std::string_view name;
+  size_t offset = 0;
+  size_t length = 0;
+};
+
+// nullopt for a comment or a line without "=".
+std::optional<ValueLine> ValueOf(const Line& line) {
+  const std::string_view text = WithoutCr(line.raw);
+  if (IsComment(text)) return std::nullopt;
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return ValueLine{TrimBlanks(text.substr(0, equals)), line.start + equals + 1, text.size() - equals - 1};
+}
+
+// Where a value of `section` goes: the bytes of the value a lookup would read, else the position
+// after the last non-blank line of the section's first block, else neither (no such section).
+struct Placement {
+  std::optional<ValueLine> value;
+  std::optional<size_t> insert_at;
+};
+
+Placement Locate(std::string_view text, std::string_view section, std::string_view name) {
+  Placement place;
+  bool inside = false;       // in a block of `section`
+  bool first_block = false;  // the first one
+  ForEachLine(text, [&](const Line& line) {
+    if (const auto opened = SectionOf(line.raw)) {
+      inside = NamesEqualIgnoreCase(*opened, section);
+      first_block = inside && !place.insert_at;
+      if (first_block) place.insert_at = line.next;
+      return true;
+    }
+    if (!inside) return true;
+    if (first_block && !WithoutCr(line.raw).empty()) place.insert_at = line.next;
+    const auto value = ValueOf(line);
+    if (!value || !NamesEqualIgnoreCase(value->name, name)) return true;
+    place.value = value;
+    return false;
+  });
+  return place;
+}
+
 // Feeds `name` into an FNV-1a hash as NamesEqualIgnoreCase compares it: ASCII letters
 // upper-cased, the two bytes of a Shift-JIS character as they are.
 size_t HashName(std::string_view name, size_t hash) {
@@ -74,31 +137,17 @@ void IniText::Index() const {
   if (indexed_) return;
   indexed_ = true;
   values_.clear();
-  insert_at_.clear();
-  const std::string_view text = *text_;
-  std::string_view section;      // meaningful while `inside`
-  bool inside = false;           // a section header has been seen
-  bool first_block = false;      // and this is the first block of that section
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const size_t next = end < text.size() ? end + 1 : end;
-    const std::string_view raw = text.substr(start, end - start);
-    if (const auto opened = SectionOf(raw)) {
+  std::string_view section;
+  bool inside = false;  // a section header has been seen
+  ForEachLine(*text_, [&](const Line& line) {
+    if (const auto opened = SectionOf(line.raw)) {
       section = *opened;
       inside = true;
-      first_block = insert_at_.emplace(NameKey{section, {}}, next).second;
-    } else if (inside) {
-      const std::string_view line = WithoutCr(raw);
-      if (first_block && !line.empty()) insert_at_[NameKey{section, {}}] = next;
-      const size_t equals = IsComment(line) ? std::string_view::npos : line.find('=');
-      if (equals != std::string_view::npos) {
-        const Span value{start + equals + 1, line.size() - equals - 1};
-        values_.emplace(NameKey{section, TrimBlanks(line.substr(0, equals))}, value);
-      }
+    } else if (const auto value = ValueOf(line); inside && value) {
+      values_.emplace(NameKey{section, value->name}, Span{value->offset, value->length});
     }
-    start = next;
-  }
+    return true;
+  });
 }
 
 std::optional<std::string_view> IniText::Find(std::string_view section, std::string_view name) const {
@@ -109,16 +158,17 @@ std::optional<std::string_view> IniText::Find(std::string_view section, std::str
 }
 
 void IniText::Set(std::string_view section, std::string_view name, std::string_view value) {
-  Index();
+  // One pass that stops at the value, rather than an index that a single change would spend.
   std::string& text = *text_;
-  if (const auto it = values_.find(NameKey{section, name}); it != values_.end()) {
+  const Placement place = Locate(text, section, name);
+  if (place.value) {
     // The name keeps the file's spelling, and the line its own ending.
-    text.replace(it->second.offset, it->second.length, value);
-  } else if (const auto block = insert_at_.find(NameKey{section, {}}); block != insert_at_.end()) {
+    text.replace(place.value->offset, place.value->length, value);
+  } else if (place.insert_at) {
     // After the block's last non-blank line, so that a blank line before the next section stays.
     std::string entry(name);
     entry.append("=").append(value).append("\n");
-    text.insert(block->second, entry);
+    text.insert(*place.insert_at, entry);
   } else {
     if (!WithoutCr(LastLine(text)).empty()) text += '\n';
     text.append("[").append(section).append("]\n").append(name).append("=").append(value).append("\n");

@@ -20,8 +20,8 @@ namespace tallow {
 class IniText {
  public:
   IniText();
-  /// Takes the file's text. It is indexed in one pass when first looked into, and again after a
-  /// change: time and memory grow with the text and the number of distinct values, never with
+  /// Takes the file's text. It is indexed in one pass when first looked into (and again after a
+  /// change): time and memory grow with the text and the number of distinct values, never with
   /// lines times lookups. A text not ending in "\n" gets one.
   explicit IniText(std::string text);
   IniText(IniText&&) noexcept = default;
@@ -35,7 +35,8 @@ class IniText {
   /// Sets `name` in `section` to `value`: replaces the value of the line Find reads (keeping its
   /// name's spelling and its line ending), or adds "name=value" after the last non-blank line of the
   /// section's first block, or appends the section at the end (after a blank line). Every other
-  /// byte stays. The caller makes sure no argument holds "\r" or "\n" (see IsStorableSetting).
+  /// byte stays. One pass over the text, stopping at the value. The caller makes sure no argument
+  /// holds "\r" or "\n" (see IsStorableSetting).
   void Set(std::string_view section, std::string_view name, std::string_view value);
 
   /// The whole text, as the file is to be written.
@@ -59,15 +60,14 @@ class IniText {
     size_t length = 0;
   };
 
-  /// Builds both maps from the text unless they are up to date. Const because a lookup may be
-  /// the first use of the maps; they are a cache of the text, which alone is the object's value.
+  /// Builds the index from the text unless it is up to date. Const because a lookup may be its
+  /// first use; the index is a cache of the text, which alone is the object's value.
   void Index() const;
 
-  /// On the heap so that a move keeps its address: the maps hold views into it.
+  /// On the heap so that a move keeps its address: the index holds views into it.
   std::unique_ptr<std::string> text_;
-  mutable std::unordered_map<NameKey, Span, NameKeyHash, NameKeyEqual> values_;       ///< -> the value's bytes
-  mutable std::unordered_map<NameKey, size_t, NameKeyHash, NameKeyEqual> insert_at_;  ///< section -> where new values go
-  mutable bool indexed_ = false;  ///< the maps describe the text as it is
+  mutable std::unordered_map<NameKey, Span, NameKeyHash, NameKeyEqual> values_;  ///< -> the value's bytes
+  mutable bool indexed_ = false;  ///< values_ describes the text as it is
 };
 
 /// Whether a section, value name and value can be written without changing how the file reads:
