@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
   }
   const EngineOptions& options = parsed.options;
   // One copy at a time per settings folder; a second one leaves silently.
+  // The lock lives in the runtime folder, so a read-only settings folder still plays.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   tallow::InstanceLock lock;
   std::string lock_error;
-  switch (lock.Acquire(options.config_dir, &lock_error)) {
+  switch (lock.Acquire(options.config_dir, runtime ? runtime : "", &lock_error)) {
     case tallow::InstanceLock::Result::Acquired:
       break;
     case tallow::InstanceLock::Result::HeldElsewhere:

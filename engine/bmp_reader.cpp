@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "resources/regular_file.h"
 
 namespace tallow {
 
@@ -50,6 +53,16 @@ bool DecodeBmp24(std::span<const uint8_t> bytes, Surface& out, std::string& erro
   }
   out = std::move(picture);
   return true;
+}
+
+bool ReadBmpFile(const std::string& path, Surface& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  const FileReadResult read = ReadRegularFile(path, kMaxBmpFileBytes, bytes);
+  if (!read.ok()) {
+    error = DescribeFileRead(read, kMaxBmpFileBytes);
+    return false;
+  }
+  return DecodeBmp24(bytes, out, error);
 }
 
 }  // namespace tallow

@@ -17,7 +17,7 @@ struct ScreenshotRequest {
 
 struct EngineOptions {
   std::string game_dir;             ///< folder holding the archives
-  std::string config_dir;           ///< folder of registry.ini and tallow.lock
+  std::string config_dir;           ///< folder of registry.ini; also names the single-instance lock
   std::string save_dir;             ///< --save-dir: the save location ("" = chosen at start-up)
   std::string script_key;           ///< the 5-character script key
   bool headless = false;

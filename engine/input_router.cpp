@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,14 +47,8 @@ constexpr const char* kAskQuickLoad = "クイックロードしますか？";
 constexpr const char* kAskTitle = "タイトルへ戻りますか？";
 
 bool LoadPanicPicture(const std::string& path, Surface& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tallow: the panic picture %s cannot be opened; a black screen is shown\n", path.c_str());
-    return false;
-  }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  if (DecodeBmp24(bytes, out, error)) return true;
+  if (ReadBmpFile(path, out, error)) return true;
   std::fprintf(stderr, "tallow: the panic picture %s: %s; a black screen is shown\n", path.c_str(), error.c_str());
   return false;
 }

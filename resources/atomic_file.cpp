@@ -1,6 +1,7 @@
 #include "resources/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +14,49 @@
 namespace tallow {
 namespace {
 
-void Warn(const std::string& path, const char* what, int error) {
-  std::cerr << "tallow: " << path << ": " << what << ": " << std::strerror(error) << "\n";
+// As many links as the kernel itself follows before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+// Reports one failure where the caller wants it; `error` 0 adds no system reason.
+void Warn(const AtomicWriteOptions& options, const std::string& path, const char* what, int error) {
+  std::string message = path + ": " + what;
+  if (error != 0) message.append(": ").append(std::strerror(error));
+  if (options.error) {
+    *options.error = std::move(message);
+    return;
+  }
+  std::cerr << "tallow: " << message << "\n";
+}
+
+// Follows `path` while it is a symbolic link, so that the write replaces the file the link leads
+// to and the link itself stays. False with `error` set for a loop or an unreadable link.
+bool FinalPath(const std::string& path, std::string& final_path, int& error) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      final_path = current.string();
+      return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) {
+      error = ec.value();
+      return false;
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  error = ELOOP;
+  return false;
+}
+
+// Gives the new file the old one's owner (where allowed: only root may give a file away) and
+// permission bits, so that replacing a private file does not make it readable to others.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    [[maybe_unused]] const int ignored = fchown(fd, old.st_uid, old.st_gid);
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // Creates a temporary file beside `path` that did not exist before; -1 on failure.
@@ -64,15 +106,30 @@ bool WriteWithFault(int fd, std::span<const uint8_t> bytes, const std::optional<
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          const AtomicWriteOptions& options) {
+  std::string target;
+  int link_error = 0;
+  if (!FinalPath(path, target, link_error)) {
+    Warn(options, path, "cannot follow the link", link_error);
+    return false;
+  }
+  struct stat old {};
+  const bool replacing = lstat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) {
+    Warn(options, path, "not a regular file, left as it is", 0);
+    return false;
+  }
   std::string temp_path;
-  const int fd = CreateTemporary(path, temp_path);
+  const int fd = CreateTemporary(target, temp_path);
   if (fd < 0) {
-    Warn(path, "cannot create a temporary file", errno);
+    Warn(options, path, "cannot create a temporary file", errno);
     return false;
   }
   const char* failed = nullptr;
   int error = 0;
-  if (!WriteWithFault(fd, bytes, options.fail_after_bytes)) {
+  if (replacing && !KeepOwnerAndMode(fd, old)) {
+    failed = "cannot keep the file's permissions";
+    error = errno;
+  } else if (!WriteWithFault(fd, bytes, options.fail_after_bytes)) {
     failed = "cannot write";
     error = errno;
   } else if (options.flush && fsync(fd) != 0) {
@@ -83,16 +140,16 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     failed = "cannot close";
     error = errno;
   }
-  if (!failed && std::rename(temp_path.c_str(), path.c_str()) != 0) {
+  if (!failed && std::rename(temp_path.c_str(), target.c_str()) != 0) {
     failed = "cannot replace";
     error = errno;
   }
   if (failed) {
     unlink(temp_path.c_str());
-    Warn(path, failed, error);
+    Warn(options, path, failed, error);
     return false;
   }
-  if (options.flush) SyncFolder(path);
+  if (options.flush) SyncFolder(target);
   return true;
 }
 

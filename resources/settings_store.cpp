@@ -1,41 +1,15 @@
 #include "resources/settings_store.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
-#include <optional>
 #include <span>
 
 #include "resources/atomic_file.h"
 #include "resources/decimal.h"
-#include "resources/ini_text.h"
+#include "resources/regular_file.h"
 
 namespace tallow {
-namespace {
-
-// Reads the settings file into lines. A missing file is empty; false when it
-// exists but cannot be read (then it must not be overwritten either).
-bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return !error;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "tallow: " << path << ": cannot read the settings file\n";
-    return false;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::cerr << "tallow: " << path << ": cannot read the settings file\n";
-    return false;
-  }
-  lines = SplitIniLines(text);
-  return true;
-}
-
-}  // namespace
 
 std::string SettingsSection(std::string_view key_path, std::string_view sub_key) {
   std::string section(key_path);
@@ -48,26 +22,45 @@ std::string SettingsSection(std::string_view key_path, std::string_view sub_key)
 
 SettingsStore::SettingsStore(std::string ini_path) : path_(std::move(ini_path)) {}
 
+void SettingsStore::ReportOnce(const std::string& message) const {
+  if (reported_) return;
+  reported_ = true;
+  std::cerr << "tallow: " << message << "\n";
+}
+
+bool SettingsStore::Load(IniText& file) const {
+  std::string text;
+  const FileReadResult read = ReadRegularFile(path_, kMaxSettingsFileBytes, text);
+  if (read.status == FileReadStatus::kMissing) {
+    file = IniText();
+    return true;
+  }
+  if (!read.ok()) {
+    // Writing would replace what could not be read: it stays as it is.
+    ReportOnce(path_ + ": the settings cannot be read (" + DescribeFileRead(read, kMaxSettingsFileBytes) +
+               "); playing with the default settings, and changes are not saved");
+    return false;
+  }
+  file = IniText(std::move(text));
+  return true;
+}
+
 void SettingsStore::OpenSettings(std::string_view key_path, std::string_view sub_key) {
   section_ = SettingsSection(key_path, sub_key);
-  if (!LoadLines(path_, lines_)) lines_.clear();
+  if (!Load(loaded_)) loaded_ = IniText();
   open_ = true;
 }
 
 void SettingsStore::CloseSettings() {
   open_ = false;
-  lines_.clear();
+  loaded_ = IniText();
 }
 
 std::string SettingsStore::ReadSettingText(std::string_view name, std::string_view def) const {
-  std::optional<std::string> value;
-  if (open_) {
-    value = FindIniValue(lines_, section_, name);
-  } else {
-    std::vector<std::string> lines;
-    if (LoadLines(path_, lines)) value = FindIniValue(lines, section_, name);
-  }
-  return value ? *value : std::string(def);
+  if (open_) return std::string(loaded_.Find(section_, name).value_or(def));
+  IniText file;
+  if (!Load(file)) return std::string(def);
+  return std::string(file.Find(section_, name).value_or(def));
 }
 
 int32_t SettingsStore::ReadSettingInt(std::string_view name, int32_t def) const {
@@ -82,16 +75,22 @@ bool SettingsStore::Write(std::string_view section, std::string_view name, std::
     return false;
   }
   // Start from the file as it is now, so that no other section or value is lost.
-  std::vector<std::string> lines;
-  if (!LoadLines(path_, lines)) return false;
-  SetIniValue(lines, section, name, value);
-  const std::string text = JoinIniLines(lines);
+  IniText file;
+  if (!Load(file)) return false;
+  file.Set(section, name, value);
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  const std::string& text = file.text();
   const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (!WriteFileAtomically(path_, bytes)) return false;
-  if (open_) lines_ = std::move(lines);
+  std::string error;
+  AtomicWriteOptions options;
+  options.error = &error;
+  if (!WriteFileAtomically(path_, bytes, options)) {
+    ReportOnce(error + "; the settings are not saved, and the game goes on with them as they are");
+    return false;
+  }
+  if (open_) loaded_ = std::move(file);
   return true;
 }
 
@@ -105,10 +104,10 @@ bool SettingsStore::WriteSettingText(std::string_view name, std::string_view val
 
 int32_t SettingsStore::IncrementClearCount() {
   const std::string section = SettingsSection(kClearCountKey, kClearCountSubKey);
-  std::vector<std::string> lines;
+  IniText file;
   int32_t count = 0;
-  if (LoadLines(path_, lines)) {
-    if (const auto text = FindIniValue(lines, section, "Clear")) ParseDecimal(*text, count);
+  if (Load(file)) {
+    if (const auto text = file.Find(section, "Clear")) ParseDecimal(*text, count);
   }
   if (count < std::numeric_limits<int32_t>::max()) ++count;
   Write(section, "Clear", std::to_string(count));

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "resources/ini_text.h"
 
 namespace tallow {
 
@@ -13,13 +14,19 @@ namespace tallow {
 inline constexpr std::string_view kClearCountKey = "Software\\Fernhall";
 inline constexpr std::string_view kClearCountSubKey = "lumo";
 
+/// The largest settings file read, in bytes. The engine's own file holds a few kilobytes; anything
+/// near this is not a settings file, and reading it would only cost time and memory.
+inline constexpr uint64_t kMaxSettingsFileBytes = uint64_t{1} << 20;
+
 class SettingsStore {
  public:
   /// `ini_path` is the settings file; it is not read or created here.
   explicit SettingsStore(std::string ini_path);
 
   /// Selects the section "<key_path>\<sub_key>" (just key_path when sub_key is empty) for every later
-  /// read and write, and loads the file. A missing or unreadable file reads as empty.
+  /// read and write, and loads the file (indexed once, so each read costs the same whatever the
+  /// file's length). A missing file reads as empty; so does one that cannot be read: not a regular
+  /// file, larger than kMaxSettingsFileBytes, or failing to read. That is reported once, on stderr.
   void OpenSettings(std::string_view key_path, std::string_view sub_key);
   /// Forgets the loaded file; the selected section stays for later writes.
   void CloseSettings();
@@ -31,7 +38,9 @@ class SettingsStore {
 
   /// Stores the value as decimal text. Re-reads the file, changes this one value, and writes the file
   /// atomically (creating its folder when needed), whether the store is open or not. False (file
-  /// untouched) when the file exists but cannot be read, or cannot be written.
+  /// untouched) when the file exists but cannot be read, or cannot be written. The first problem of
+  /// the store's life is reported on stderr; later ones are not, so that a player whose settings
+  /// cannot be saved (a read-only folder) is told once and plays on.
   bool WriteSettingInt(std::string_view name, int32_t value);
   /// As WriteSettingInt; also false, writing nothing, for a value (or name, or section) holding CR or LF.
   bool WriteSettingText(std::string_view name, std::string_view value);
@@ -45,11 +54,17 @@ class SettingsStore {
 
  private:
   bool Write(std::string_view section, std::string_view name, std::string_view value);
+  /// Reads and indexes the file into `file`; a missing file gives an empty text. False (reported
+  /// once) when the file is there but cannot be read.
+  bool Load(IniText& file) const;
+  /// Prints `message` on stderr unless a problem was reported before.
+  void ReportOnce(const std::string& message) const;
 
   std::string path_;
   std::string section_;
   bool open_ = false;
-  std::vector<std::string> lines_;  ///< the file as OpenSettings (or the last write) left it
+  IniText loaded_;               ///< the file as OpenSettings (or the last write) left it
+  mutable bool reported_ = false;  ///< a problem was reported (reads are const, and may report)
 };
 
 /// The section name of a key path and sub-key: "<key_path>\<sub_key>", or key_path alone.

@@ -5,20 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text_codec.h"
+#include "resources/regular_file.h"
 
 namespace tallow::tlw {
-
-namespace {
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 IndexFormat GuessIndexFormat(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
@@ -39,10 +28,13 @@ bool ParseIndexFormat(std::string_view name, IndexFormat& format) {
 }
 
 bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& index) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) {
-    std::fprintf(stderr, "tlw: %s: cannot open the file\n", path.c_str());
+  // Checked first without blocking: opening a FIFO as a stream would wait for a writer.
+  const FileReadResult check = CheckRegularFile(path, UINT64_MAX);
+  std::ifstream in;
+  if (check.ok()) in.open(path, std::ios::binary);
+  if (!check.ok() || !in) {
+    const std::string reason = check.ok() ? "cannot be opened" : DescribeFileRead(check, UINT64_MAX);
+    std::fprintf(stderr, "tlw: %s: cannot open the file (%s)\n", path.c_str(), reason.c_str());
     return false;
   }
   const size_t header_size = format == IndexFormat::Fixed ? 4 : 8;
@@ -62,14 +54,6 @@ bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& inde
     return false;
   }
   return true;
-}
-
-std::string EntryNameForDisplay(std::string_view stored) {
-  return IsAscii(stored) ? std::string(stored) : SjisToUtf8(stored);
-}
-
-std::string EntryNameFromUser(std::string_view utf8) {
-  return IsAscii(utf8) ? std::string(utf8) : Utf8ToSjis(utf8);
 }
 
 }  // namespace tallow::tlw

@@ -24,9 +24,4 @@ bool ParseIndexFormat(std::string_view name, IndexFormat& format);
 /// archive with no entries is valid.
 bool OpenArchive(const std::string& path, IndexFormat format, ArchiveIndex& index);
 
-/// Entry names are Shift-JIS bytes; the tool shows them and takes them as
-/// UTF-8. Plain ASCII names pass through both unchanged.
-std::string EntryNameForDisplay(std::string_view stored);
-std::string EntryNameFromUser(std::string_view utf8);
-
 }  // namespace tallow::tlw

@@ -15,8 +15,11 @@ namespace tallow::tlw {
 namespace {
 
 bool WriteBytes(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  if (WriteFileAtomically(path, bytes)) return true;
-  if (error) *error = "cannot write " + path;
+  std::string reason;
+  AtomicWriteOptions options;
+  options.error = &reason;
+  if (WriteFileAtomically(path, bytes, options)) return true;
+  if (error) *error = reason;
   return false;
 }
 

@@ -1,5 +1,9 @@
 #include "apps/tlw/entry_file_name.h"
 
+#include <cstdio>
+
+#include "apps/tlw/entry_name_text.h"
+
 namespace tallow::tlw {
 
 bool IsSafeEntryFileName(std::string_view name, std::string* reason) {
@@ -17,6 +21,24 @@ bool IsSafeEntryFileName(std::string_view name, std::string* reason) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return refuse("the name holds a control character");
   }
   return true;
+}
+
+namespace {
+
+std::string PercentEscape(unsigned char byte) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%%%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+std::string EntryFileStem(std::string_view stored) { return EntryNameToUtf8(stored, PercentEscape); }
+
+std::string UnusedFileName(const std::string& stem, const std::string& extension, std::set<std::string>& taken) {
+  std::string name = stem + extension;
+  for (int copy = 2; !taken.insert(name).second; ++copy) name = stem + "~" + std::to_string(copy) + extension;
+  return name;
 }
 
 }  // namespace tallow::tlw

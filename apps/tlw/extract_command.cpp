@@ -5,6 +5,7 @@
 #include <set>
 
 #include "apps/tlw/archive_open.h"
+#include "apps/tlw/entry_name_text.h"
 #include "apps/tlw/archive_options.h"
 #include "apps/tlw/entry_export.h"
 #include "apps/tlw/entry_file_name.h"
@@ -21,8 +22,11 @@ constexpr const char* kUsage =
     "  WADY sounds     -> NAME.wav (16-bit PCM)  Ogg voices    -> NAME.ogg\n"
     "  scripts         -> NAME.txt (unmasked, UTF-8, one line a line)\n"
     "  animations      -> NAME.anm               anything else -> NAME.bin\n"
-    "Entry names that would lead outside DIR are refused. An entry that is damaged or\n"
-    "refused is skipped with a message, and the exit status is 1.\n";
+    "Names are converted from Shift-JIS to UTF-8; a byte that is not Shift-JIS becomes %XX.\n"
+    "When two names give the same file name, the later entry is written as NAME~2 (and so\n"
+    "on) with a message. Entry names that would lead outside DIR are refused, and so is a\n"
+    "symbolic link in DIR where an entry would go. An entry that is damaged or refused is\n"
+    "skipped with a message, and the exit status is 1.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--script-key", "-o"};
 
@@ -43,11 +47,14 @@ bool ChooseEntries(const ArchiveIndex& index, const std::vector<std::string>& na
   return true;
 }
 
-// Extracts one entry; false (with a message) when it was refused or damaged.
-bool ExtractOne(const ArchiveIndex& index, int position, const ArchiveOptions& options, const std::string& folder) {
+// Extracts one entry under a file name no earlier entry took (recorded in `taken`); false (with
+// a message) when it was refused or damaged.
+bool ExtractOne(const ArchiveIndex& index, int position, const ArchiveOptions& options, const std::string& folder,
+                std::set<std::string>& taken) {
   const std::string name = EntryNameForDisplay(index.Names[position]);
+  const std::string stem = EntryFileStem(index.Names[position]);
   std::string reason;
-  if (!IsSafeEntryFileName(name, &reason)) {
+  if (!IsSafeEntryFileName(stem, &reason)) {
     std::fprintf(stderr, "tlw extract: entry \"%s\" refused: %s\n", name.c_str(), reason.c_str());
     return false;
   }
@@ -60,7 +67,19 @@ bool ExtractOne(const ArchiveIndex& index, int position, const ArchiveOptions& o
   if (options.format == IndexFormat::Fixed && kind == EntryKind::kOther) {
     std::fprintf(stderr, "tlw extract: entry \"%s\" is no script with this key; written as stored\n", name.c_str());
   }
-  const std::string path = (std::filesystem::path(folder) / (name + ExportExtension(kind))).string();
+  const std::string file = UnusedFileName(stem, ExportExtension(kind), taken);
+  if (file != stem + ExportExtension(kind)) {
+    std::fprintf(stderr, "tlw extract: entry \"%s\" written as %s: an earlier entry's name gives the same file name\n",
+                 name.c_str(), file.c_str());
+  }
+  const std::string path = (std::filesystem::path(folder) / file).string();
+  // Files are written through links; a link here would lead the entry out of the folder.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    std::fprintf(stderr, "tlw extract: entry \"%s\" skipped: %s is a symbolic link, not followed\n", name.c_str(),
+                 path.c_str());
+    return false;
+  }
   if (!ExportEntry(entry, kind, options.script_key, path, &reason)) {
     std::fprintf(stderr, "tlw extract: entry \"%s\" (%s) skipped: %s\n", name.c_str(), EntryKindName(kind),
                  reason.c_str());
@@ -99,6 +118,7 @@ int ExtractCommand(const std::vector<std::string>& args) {
   }
   int status = 0;
   std::set<std::string> written;
+  std::set<std::string> file_names;
   for (const int position : positions) {
     // Lookups take the first of two equal names, so the later one is never read.
     if (!written.insert(index.Names[position]).second) {
@@ -106,7 +126,7 @@ int ExtractCommand(const std::vector<std::string>& args) {
                    EntryNameForDisplay(index.Names[position]).c_str());
       continue;
     }
-    if (!ExtractOne(index, position, options, folder)) status = 1;
+    if (!ExtractOne(index, position, options, folder, file_names)) status = 1;
   }
   return status;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "apps/tlw/archive_open.h"
+#include "apps/tlw/entry_name_text.h"
 #include "apps/tlw/archive_options.h"
 #include "apps/tlw/entry_kind.h"
 #include "apps/tlw/tlw_commands.h"

@@ -2,9 +2,12 @@
 // click cool-down and the voice, the lock levels, the right-click menu and
 // RC_MODE, the auto bar, the wheel, and the panic screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/bmp_reader.h"
 #include "engine/main_menu.h"
 #include "graphics/bmp_file.h"
 #include "tests/engine/story_fixture.h"
@@ -277,17 +280,41 @@ TEST(InputRouter, ThePanicScreenHidesTheGameUntilTheNextClick) {
   EXPECT_EQ(f.gates.PresentationBusy, 0);
 }
 
-TEST(InputRouter, WithoutAPanicPictureTheScreenGoesBlack) {
-  StoryRun run(kThreePages);
-  run.SetSetting("RC_MODE", 4);
-  run.FirstPass();
-  run.RunToWait();
-  testing::internal::CaptureStderr();
-  run.form->PBMouseDown(MouseButton::Right, 10, 10);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("panic.bmp"), std::string::npos);
-  EXPECT_EQ(test::PixelAt(run.platform->window(), 400, 100), 0u);
-  run.form->PBMouseDown(MouseButton::Left, 10, 10);
-  EXPECT_FALSE(run.form->input.PanicShown);
+// No picture, or something in its place that must not be read (a FIFO would hang the game, a
+// huge file eat its memory): a black screen, a message, and the next click ends it.
+TEST(InputRouter, WithoutAReadablePanicPictureTheScreenGoesBlack) {
+  const struct {
+    const char* name;
+    void (*plant)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"missing", [](const std::string&) {}, "no such file"},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"huge",
+       [](const std::string& p) {
+         testing_support::WriteBytes(p, {'B', 'M'});
+         std::filesystem::resize_file(p, kMaxBmpFileBytes + 1);
+       },
+       "larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryRun run(kThreePages);
+    run.SetSetting("RC_MODE", 4);
+    c.plant(run.Game() + "/panic.bmp");
+    run.FirstPass();
+    run.RunToWait();
+    testing::internal::CaptureStderr();
+    run.form->PBMouseDown(MouseButton::Right, 10, 10);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("panic.bmp"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_TRUE(run.form->input.PanicShown);
+    EXPECT_EQ(test::PixelAt(run.platform->window(), 400, 100), 0u);
+    run.form->PBMouseDown(MouseButton::Left, 10, 10);
+    EXPECT_FALSE(run.form->input.PanicShown);
+  }
 }
 
 TEST(InputRouter, EnterAndZClickWhereTheMouseIsAndTheWKeyHidesTheWindow) {

@@ -2,6 +2,7 @@
 // state dump, screenshots, exit statuses and the single-instance rule.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "game_fixture.h"
 #include "platform/instance_lock.h"
 #include "platform/png_file.h"
+#include "tests/support/read_only_folder.h"
 
 namespace tallow {
 namespace {
@@ -35,12 +37,18 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-// Runs tallow with `args` (already quoted where needed) and collects its output.
-Outcome RunTallow(const TempFolder& dir, const std::string& args) {
+// The runtime folder the tests' runs keep their lock in.
+std::string RuntimeFolder(const TempFolder& dir) { return dir.Sub("run"); }
+
+// Runs tallow with `args` (already quoted where needed), under `wrapper` (a command such as
+// "timeout 20 ") when given, and collects its output.
+Outcome RunTallow(const TempFolder& dir, const std::string& args, const std::string& wrapper = "") {
   const std::string out = dir.Sub("stdout.txt");
   const std::string err = dir.Sub("stderr.txt");
-  const std::string command =
-      std::string(TALLOW_BINARY_DIR) + "/apps/tallow " + args + " >" + out + " 2>" + err;
+  std::filesystem::create_directories(RuntimeFolder(dir));
+  std::filesystem::permissions(RuntimeFolder(dir), std::filesystem::perms::owner_all);
+  const std::string command = "XDG_RUNTIME_DIR=" + RuntimeFolder(dir) + " " + wrapper +
+                              std::string(TALLOW_BINARY_DIR) + "/apps/tallow " + args + " >" + out + " 2>" + err;
   const int raw = std::system(command.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -81,8 +89,9 @@ TEST_F(TallowBinary, MissingScriptArchiveIsReportedAndTheRunEnds) {
 }
 
 TEST_F(TallowBinary, ASecondInstanceLeavesSilentlyWithStatusOne) {
+  std::filesystem::create_directories(RuntimeFolder(dir_));
   InstanceLock first;
-  ASSERT_EQ(first.Acquire(dir_.Sub("cfg"), nullptr), InstanceLock::Result::Acquired);
+  ASSERT_EQ(first.Acquire(dir_.Sub("cfg"), RuntimeFolder(dir_), nullptr), InstanceLock::Result::Acquired);
   const Outcome o = RunTallow(dir_, base_ + "--run-for 100 " + dir_.Sub("game"));
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
@@ -115,6 +124,41 @@ TEST_F(TallowBinary, ScreenshotsAreWrittenAtTheirTimes) {
   ASSERT_TRUE(ReadPng(dir_.Sub("a.png"), shot, &error)) << error;
   EXPECT_EQ(shot.width, 800);
   EXPECT_EQ(shot.height, 600);
+}
+
+// A settings folder the player may not write (a shared or read-only home): the game starts with
+// the settings it holds, says once that changes are not saved, and plays on.
+TEST_F(TallowBinary, AReadOnlySettingsFolderStillPlaysWithItsSettings) {
+  WriteGame(dir_.Sub("clear"), {{"_config", "MAKER_REG:Software\\TallowTest\nGAME_ID:Bin\n"},
+                                {"main", "*gameclr\n!G3=9\n*gameclr\n\\\n"}});
+  const std::string settings = "[Software\\TallowTest\\Bin]\nDatePanel=5\n[Software\\Fernhall\\lumo]\nClear=4\n";
+  std::filesystem::create_directories(dir_.Sub("cfg"));
+  std::ofstream(dir_.Sub("cfg/registry.ini")) << settings;
+  test_support::ReadOnlyFolder read_only(dir_.Sub("cfg"));
+  if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+  const Outcome o =
+      RunTallow(dir_, base_ + "--run-for 1000 --dump-state " + dir_.Sub("s.json") + " " + dir_.Sub("clear"));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string json = ReadText(dir_.Sub("s.json"));
+  EXPECT_NE(json.find("\"50\":5"), std::string::npos) << json;   // read from the file
+  EXPECT_NE(json.find("\"100\":5"), std::string::npos) << json;  // the stored count plus one
+  size_t warnings = 0;
+  for (size_t at = o.err.find("registry.ini"); at != std::string::npos; at = o.err.find("registry.ini", at + 1)) {
+    ++warnings;
+  }
+  EXPECT_EQ(warnings, 1u) << o.err;
+  EXPECT_NE(o.err.find("not saved"), std::string::npos) << o.err;
+  EXPECT_EQ(ReadText(dir_.Sub("cfg/registry.ini")), settings);
+}
+
+// Start-up reads the settings file several times; a FIFO there must not stop it even once.
+TEST_F(TallowBinary, AFifoInPlaceOfTheSettingsFileDoesNotHangStartUp) {
+  std::filesystem::create_directories(dir_.Sub("cfg"));
+  ASSERT_EQ(mkfifo(dir_.Sub("cfg/registry.ini").c_str(), 0600), 0);
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 500 " + dir_.Sub("game"), "timeout 20 ");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("not a regular file"), std::string::npos) << o.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_.Sub("cfg/registry.ini")));
 }
 
 // Starts tallow with `args` as a child process, its output thrown away.

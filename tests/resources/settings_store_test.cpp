@@ -1,10 +1,13 @@
 #include "resources/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/resources/resource_fixtures.h"
+#include "tests/support/read_only_folder.h"
 
 namespace tallow {
 namespace {
@@ -12,6 +15,10 @@ namespace {
 using testing_fixtures::ReadText;
 using testing_fixtures::TempFolder;
 using testing_fixtures::WriteText;
+
+namespace fs = std::filesystem;
+
+size_t LinesIn(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(SettingsStore, MissingFileReadsDefaultsAndCreatesNothing) {
   TempFolder folder;
@@ -144,6 +151,85 @@ TEST(SettingsStore, RefusesWhatWouldBreakTheFile) {
   EXPECT_FALSE(store.WriteSettingInt("A", 2));
   EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(ReadText(path), "[K\\G]\nA=1\n");
+}
+
+// Whatever sits where the settings file belongs, start-up reads defaults at once, says so once,
+// and no write replaces it.
+TEST(SettingsStore, WhatIsNotASmallRegularFileReadsAsDefaultsAndIsLeftAlone) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    fs::file_type kind;
+  } cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, fs::file_type::directory},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"endless", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::character},
+      {"sparse",
+       [](const std::string& p) {
+         WriteText(p, "[K\\G]\nDelay=1\n");
+         fs::resize_file(p, kMaxSettingsFileBytes + 1);
+       },
+       fs::file_type::regular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / (std::string(c.name) + "/registry.ini");
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    SettingsStore store(path);
+    ::testing::internal::CaptureStderr();
+    store.OpenSettings("K", "G");
+    EXPECT_EQ(store.ReadSettingInt("Delay", 7), 7);
+    store.CloseSettings();
+    EXPECT_EQ(store.ReadSettingText("FontName", "def"), "def");
+    EXPECT_FALSE(store.WriteSettingInt("Delay", 2));
+    EXPECT_FALSE(store.WriteSettingInt("Delay", 3));
+    EXPECT_EQ(store.IncrementClearCount(), 1);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LinesIn(warnings), 1u) << warnings;
+    EXPECT_NE(warnings.find(path), std::string::npos) << warnings;
+    EXPECT_EQ(fs::status(path).type(), c.kind);
+    const auto beside = fs::directory_iterator(fs::path(path).parent_path());
+    EXPECT_EQ(std::distance(fs::begin(beside), fs::end(beside)), 1);  // no temporary file left
+  }
+  EXPECT_EQ(fs::file_size(folder / "sparse/registry.ini"), kMaxSettingsFileBytes + 1);
+}
+
+TEST(SettingsStore, AReadOnlyFolderKeepsTheSettingsReadAndWarnsOnce) {
+  TempFolder folder;
+  const std::string path = folder / "registry.ini";
+  WriteText(path, "[K\\G]\nDelay=1\n");
+  test_support::ReadOnlyFolder read_only(folder.path());
+  if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+  SettingsStore store(path);
+  store.OpenSettings("K", "G");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(store.ReadSettingInt("Delay", 0), 1);
+  EXPECT_FALSE(store.WriteSettingInt("Delay", 0));
+  EXPECT_FALSE(store.WriteSettingInt("GMode", 1));
+  EXPECT_FALSE(store.WriteSettingText("PlayerName", "x"));
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesIn(warnings), 1u) << warnings;
+  EXPECT_NE(warnings.find("not saved"), std::string::npos) << warnings;
+  EXPECT_EQ(store.ReadSettingInt("Delay", 0), 1);
+  EXPECT_EQ(ReadText(path), "[K\\G]\nDelay=1\n");
+}
+
+TEST(SettingsStore, ASymlinkedPrivateFileIsWrittenThroughAndStaysPrivate) {
+  TempFolder folder;
+  const std::string real = folder / "dotfiles/registry.ini";
+  WriteText(real, "[K\\G]\nDelay=1\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directory(folder / "cfg");
+  fs::create_symlink("../dotfiles/registry.ini", folder / "cfg/registry.ini");
+  SettingsStore store(folder / "cfg/registry.ini");
+  store.OpenSettings("K", "G");
+  EXPECT_EQ(store.ReadSettingInt("Delay", 0), 1);
+  ASSERT_TRUE(store.WriteSettingInt("Delay", 0));
+  EXPECT_TRUE(fs::is_symlink(folder / "cfg/registry.ini"));
+  EXPECT_EQ(ReadText(real), "[K\\G]\nDelay=0\n");
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Damaged and foreign input: exit status 1, a message naming the file, and
 // no output left behind; bad arguments give 2; every command has --help.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -128,6 +129,40 @@ TEST(TlwDamagedInput, ReadingCommandsRefuseFilesThatAreNoArchives) {
     EXPECT_FALSE(std::filesystem::exists(dir.Sub("out")));
   }
   EXPECT_EQ(RunTlw(dir, {"list", dir.Sub("missing.tlw")}).status, 1);
+}
+
+// Things that are not files to read: refused at once with the reason, never waited on.
+TEST(TlwDamagedInput, FifosFoldersAndHugeFilesAreRefusedWithoutHanging) {
+  TempFolder dir;
+  for (const char* fifo : {"pipe.png", "pipe.wav", "pipe.bin", "pipe.tlw"}) {
+    ASSERT_EQ(mkfifo(dir.Sub(fifo).c_str(), 0600), 0);
+  }
+  WriteBytes(dir.Sub("huge.bin"), {});
+  std::filesystem::resize_file(dir.Sub("huge.bin"), (uint64_t{2} << 30) + 1);  // sparse
+  std::filesystem::create_directory(dir.Sub("folder.tlw"));
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {{"pack", "--format", "variable", "-o", dir.Sub("new.tlw"), dir.Sub("pipe.png")}, "pipe.png", "not a regular file"},
+      {{"pack", "--format", "variable", "-o", dir.Sub("new.tlw"), dir.Sub("pipe.wav")}, "pipe.wav", "not a regular file"},
+      {{"pack", "--format", "variable", "-o", dir.Sub("new.tlw"), dir.Sub("pipe.bin")}, "pipe.bin", "not a regular file"},
+      {{"pack", "--format", "variable", "-o", dir.Sub("new.tlw"), dir.Sub("huge.bin")}, "huge.bin", "larger than 2 GiB"},
+      {{"list", dir.Sub("pipe.tlw")}, "pipe.tlw", "not a regular file"},
+      {{"info", dir.Sub("pipe.tlw"), "A"}, "pipe.tlw", "not a regular file"},
+      {{"extract", dir.Sub("pipe.tlw"), "-o", dir.Sub("out")}, "pipe.tlw", "not a regular file"},
+      {{"list", dir.Sub("folder.tlw")}, "folder.tlw", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.file);
+    const Outcome o = RunTlw(dir, c.args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find(dir.Sub(c.file)), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Sub("new.tlw")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Sub("out")));
 }
 
 TEST(TlwDamagedInput, DamagedEntriesAreSkippedAndReported) {

@@ -43,9 +43,10 @@ struct Outcome {
 };
 
 /// Runs `tlw` with `args` (each passed as one argument) and collects its
-/// output in files of `scratch`.
+/// output in files of `scratch`. A run that hangs is stopped after a minute
+/// (status 124), so a test of hostile input fails instead of stalling.
 inline Outcome RunTlw(const TempFolder& scratch, const std::vector<std::string>& args) {
-  std::string command = std::string(TALLOW_BINARY_DIR) + "/apps/tlw";
+  std::string command = "timeout 60 " + std::string(TALLOW_BINARY_DIR) + "/apps/tlw";
   for (const std::string& a : args) {
     std::string quoted = "'";
     for (const char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
