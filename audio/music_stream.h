@@ -11,7 +11,7 @@
 
 #include "audio/byte_source.h"
 #include "audio/wady.h"
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 
 namespace tallow {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/sound_budget.h"
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 
 namespace tallow {
 

@@ -12,7 +12,7 @@
 #include "audio/byte_source.h"
 #include "audio/music_stream.h"
 #include "audio/sound_names.h"
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 #include "resources/archive_set.h"
 #include "resources/settings.h"
 #include "script/variables.h"

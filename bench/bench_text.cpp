@@ -20,6 +20,7 @@
 #include "graphics/pixel_rows.h"
 #include "graphics/surface.h"
 #include "platform/glyph_service.h"
+#include "platform/glyph_service_source.h"
 #include "resources/game_definition.h"
 #include "resources/settings.h"
 #include "script/interpreter.h"

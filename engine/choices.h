@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/surface.h"
-#include "platform/input.h"
+#include "text/input.h"
 #include "script/choice_table.h"
 
 namespace tallow {

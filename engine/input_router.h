@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "graphics/surface.h"
-#include "platform/input.h"
+#include "text/input.h"
 
 namespace tallow {
 

@@ -25,6 +25,7 @@
 #include "graphics/surface_set.h"
 #include "graphics/transitions.h"
 #include "platform/glyph_service.h"
+#include "platform/glyph_service_source.h"
 #include "platform/platform.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"

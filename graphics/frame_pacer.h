@@ -1,4 +1,4 @@
-// Frame pacing on the platform clock for the blocking presentation loops:
+// Frame pacing on the machine's millisecond clock for the blocking presentation loops:
 // whole periods with frame skipping, and waiting for a given tick.
 #pragma once
 
@@ -6,13 +6,13 @@
 
 namespace tallow {
 
-class Platform;
+class FrameClock;
 
 /// A fixed-period frame clock. Effects multiply their per-frame advance by
 /// what `Wait` returns, so a slow machine skips frames instead of running slow.
 class FramePacer {
  public:
-  explicit FramePacer(Platform& platform) : platform_(platform) {}
+  explicit FramePacer(FrameClock& clock) : clock_(clock) {}
 
   /// Takes the current tick count as the start of the first period.
   void Start();
@@ -28,13 +28,13 @@ class FramePacer {
   static constexpr int kMaxPeriods = 1 << 16;
 
  private:
-  Platform& platform_;
+  FrameClock& clock_;
   uint32_t start_ = 0;
 };
 
-/// Sleeps until the platform's tick count reaches `tick` (no sleep when it
+/// Sleeps until the clock's tick count reaches `tick` (no sleep when it
 /// already has; ticks wrap like a 32-bit counter), then lets the window
 /// process its pending messages.
-void WaitUntil(Platform& platform, uint32_t tick);
+void WaitUntil(FrameClock& clock, uint32_t tick);
 
 }  // namespace tallow

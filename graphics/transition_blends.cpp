@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphics/pixel_frames.h"
+#include "graphics/frame_clock.h"
 #include "graphics/pixel_rows.h"
 #include "graphics/transition_effect_steps.h"
-#include "platform/platform.h"
 
 namespace tallow::effects {
 
@@ -159,7 +159,7 @@ bool SoftEdgeWipe(EffectRun& run) {
 bool SoftBand(EffectRun& run) {
   constexpr int kBand = 128;
   for (int b = -124; b < kH + 64; b += 8) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     const int top = std::max(b, 0);
     const int bottom = std::min(b + kBand, kH);
     for (int r = top; r < bottom; ++r) {
@@ -172,7 +172,7 @@ bool SoftBand(EffectRun& run) {
       }
     }
     if (bottom > top) Show(run, run.prev, Rect{0, top, kW, bottom});
-    WaitUntil(run.platform, start + run.timing.period_ms);
+    WaitUntil(run.clock, start + run.timing.period_ms);
     if (Aborted(run)) return false;
   }
   return true;
@@ -190,7 +190,7 @@ bool DitheredCrossfade(EffectRun& run) {
       for (int o = 0; o < 256; ++o) table[q * 256 + o] = static_cast<uint8_t>((q * level + o * (n - level)) / n);
     }
     for (const auto& phase : kPhases) {
-      const uint32_t start = run.platform.TickCount();
+      const uint32_t start = run.clock.TickCount();
       for (int y = phase[0]; y < kH; y += 2) {
         const uint8_t* new_row = run.screen.Row(y);
         const uint8_t* old_row = run.prev.Row(y);
@@ -200,7 +200,7 @@ bool DitheredCrossfade(EffectRun& run) {
         }
       }
       ShowAll(run, run.blend);
-      WaitUntil(run.platform, start + 2 * run.timing.period_ms);
+      WaitUntil(run.clock, start + 2 * run.timing.period_ms);
       if (Aborted(run)) return false;
     }
   }

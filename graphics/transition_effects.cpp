@@ -1,14 +1,14 @@
 // Dispatch of the numbered transition effects and the timed crossfade.
 #include "graphics/transition_effects.h"
+#include "graphics/frame_clock.h"
 
 #include "graphics/transition_effect_steps.h"
-#include "platform/platform.h"
 
 namespace tallow {
 
 namespace effects {
 
-void Show(EffectRun& run, const Surface& s, Rect r) { run.platform.CopyToWindow(s, r, r.left, r.top); }
+void Show(EffectRun& run, const Surface& s, Rect r) { run.clock.CopyToWindow(s, r, r.left, r.top); }
 
 void ShowAll(EffectRun& run, const Surface& s) { Show(run, s, s.Bounds()); }
 
@@ -24,7 +24,7 @@ bool RunCrossfade(EffectRun& run, CrossfadeSpeed speed) {
   };
   CrossfadeTransition(run.prev, run.screen, run.blend, speed, present);
   effects::ShowAll(run, run.screen);
-  run.platform.ProcessMessages();
+  run.clock.ProcessMessages();
   return !effects::Aborted(run);
 }
 

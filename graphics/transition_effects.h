@@ -13,7 +13,7 @@
 
 namespace tallow {
 
-class Platform;
+class FrameClock;
 
 /// Everything one effect run works with. `prev` (the frame on screen) and
 /// `screen` (the new frame) and `blend` must be 800 x 600; effects 15 and 16
@@ -21,7 +21,7 @@ class Platform;
 /// the part it shares with the frame is used; the rest of the mask keeps
 /// whatever `blend` held).
 struct EffectRun {
-  Platform& platform;
+  FrameClock& clock;
   FramePacer& pacer;
   Surface& prev;
   const Surface& screen;

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "graphics/transition_effect_steps.h"
-#include "platform/platform.h"
+#include "graphics/frame_clock.h"
 
 namespace tallow::effects {
 
@@ -59,12 +59,12 @@ void ShowDisc(EffectRun& run, int r) {
 bool VerticalBlinds(EffectRun& run) {
   const int p = run.timing.period_ms;
   for (int t = 0; t < 70; ++t) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     for (int k = 0; k < 16; ++k) {
       const int j = t + k - 15;
       if (j >= 0 && j < 80) Show(run, run.screen, RectXYWH(16 * j, 0, 16 - k, kH));
     }
-    WaitUntil(run.platform, start + p);
+    WaitUntil(run.clock, start + p);
     if (Aborted(run)) return false;
   }
   return true;
@@ -75,9 +75,9 @@ bool VerticalBlinds(EffectRun& run) {
 bool Iris(EffectRun& run) {
   const int p = run.timing.period_ms;
   for (int r = 5;; r += 10) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     ShowDisc(run, r);
-    WaitUntil(run.platform, start + p);
+    WaitUntil(run.clock, start + p);
     if (Aborted(run)) return false;
     if (r >= kIrisFullRadius) return true;
   }
@@ -88,12 +88,12 @@ bool HorizontalInterlace(EffectRun& run) {
   const int p = run.timing.period_ms;
   int y = 0;
   while (y < kH) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     for (int i = 0; i < 5 && y < kH; ++i, y += 2) {
       Show(run, run.screen, RectXYWH(0, y, kW, 1));
       Show(run, run.screen, RectXYWH(0, kH - 1 - y, kW, 1));
     }
-    WaitUntil(run.platform, start + p / 2);
+    WaitUntil(run.clock, start + p / 2);
     if (Aborted(run)) return false;
   }
   return true;
@@ -104,12 +104,12 @@ bool VerticalInterlace(EffectRun& run) {
   const int p = run.timing.period_ms;
   int x = 0;
   while (x < kW) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     for (int i = 0; i < 5 && x < kW; ++i, x += 2) {
       Show(run, run.screen, RectXYWH(x, 0, 1, kH));
       Show(run, run.screen, RectXYWH(kW - 1 - x, 0, 1, kH));
     }
-    WaitUntil(run.platform, start + p / 3);
+    WaitUntil(run.clock, start + p / 3);
     if (Aborted(run)) return false;
   }
   return true;
@@ -119,7 +119,7 @@ bool VerticalInterlace(EffectRun& run) {
 bool GrowingSquares(EffectRun& run) {
   const int p = run.timing.period_ms;
   for (int s = 0; s < 57; ++s) {
-    const uint32_t start = run.platform.TickCount();
+    const uint32_t start = run.clock.TickCount();
     for (int k = 0; k < 32; ++k) {
       const int half = 32 - k;
       const int g = s + k - 32;
@@ -129,7 +129,7 @@ bool GrowingSquares(EffectRun& run) {
         Show(run, run.screen, RectXYWH(64 * c + 32 - half, 64 * r + 32 - half, 2 * half, 2 * half));
       }
     }
-    WaitUntil(run.platform, start + p);
+    WaitUntil(run.clock, start + p);
     if (Aborted(run)) return false;
   }
   return true;
@@ -153,8 +153,8 @@ bool TornRows(EffectRun& run) {
       const int x = split[y];
       Show(run, run.screen, event < kH ? RectXYWH(0, y, x, 1) : RectXYWH(x, y, kW - x, 1));
     }
-    run.platform.Sleep(static_cast<uint32_t>(run.timing.period_ms));
-    run.platform.ProcessMessages();
+    run.clock.Sleep(static_cast<uint32_t>(run.timing.period_ms));
+    run.clock.ProcessMessages();
     if (Aborted(run)) return false;
   }
   return true;
@@ -168,7 +168,7 @@ bool DiagonalBlinds(EffectRun& run) {
   int dirty_left = kW;
   int dirty_right = 0;
   for (int t = 0; t < 95; ++t) {
-    if (t % 2 == 0) start = run.platform.TickCount();
+    if (t % 2 == 0) start = run.clock.TickCount();
     for (int k = 0; k < 20; ++k) {
       const int width = 20 - k;
       const int j = t + k - 19;
@@ -185,7 +185,7 @@ bool DiagonalBlinds(EffectRun& run) {
     if (dirty_right > dirty_left) Show(run, run.prev, Rect{dirty_left, 0, dirty_right, kH});
     dirty_left = kW;
     dirty_right = 0;
-    WaitUntil(run.platform, start + p);
+    WaitUntil(run.clock, start + p);
     if (Aborted(run)) return false;
   }
   return true;
@@ -196,8 +196,8 @@ bool HalvesSlideIn(EffectRun& run) {
   const int p = run.timing.period_ms;
   int w = 32;
   do {
-    run.platform.CopyToWindow(run.screen, Rect{kW / 2 - w, 0, kW / 2, kH}, 0, 0);
-    run.platform.CopyToWindow(run.screen, Rect{kW / 2, 0, kW / 2 + w, kH}, kW - w, 0);
+    run.clock.CopyToWindow(run.screen, Rect{kW / 2 - w, 0, kW / 2, kH}, 0, 0);
+    run.clock.CopyToWindow(run.screen, Rect{kW / 2, 0, kW / 2 + w, kH}, kW - w, 0);
     w += 32 * run.pacer.Wait(2 * p);
     if (Aborted(run)) return false;
   } while (w <= kW / 2);
@@ -211,8 +211,8 @@ bool PushRight(EffectRun& run) {
   const int p = run.timing.period_ms;
   int w = 0;
   do {
-    run.platform.CopyToWindow(run.screen, Rect{kW - w, 0, kW, kH}, 0, 0);
-    run.platform.CopyToWindow(run.prev, Rect{0, 0, kW - w, kH}, w, 0);
+    run.clock.CopyToWindow(run.screen, Rect{kW - w, 0, kW, kH}, 0, 0);
+    run.clock.CopyToWindow(run.prev, Rect{0, 0, kW - w, kH}, w, 0);
     w += 20 * run.pacer.Wait(p);
     if (Aborted(run)) return false;
   } while (w < kW);

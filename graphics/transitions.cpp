@@ -1,12 +1,12 @@
 // The transition sequence around the effect catalogue: flags, the fast
 // graphics cut, timed crossfades and the one-shot speed index.
 #include "graphics/transitions.h"
+#include "graphics/frame_clock.h"
 
 #include <cstdio>
 
 #include "graphics/transition_effects.h"
 #include "graphics/transition_timing.h"
-#include "platform/platform.h"
 
 namespace tallow {
 
@@ -18,14 +18,14 @@ bool IsFrame(const Surface& s) {
 
 }  // namespace
 
-Transitions::Transitions(Platform& platform, SurfaceSet& surfaces, Variables& vars, PresentationFlags& flags,
+Transitions::Transitions(FrameClock& clock, SurfaceSet& surfaces, Variables& vars, PresentationFlags& flags,
                          std::function<bool()> cut_only, uint32_t seed)
-    : platform_(platform),
+    : clock_(clock),
       surfaces_(surfaces),
       vars_(vars),
       flags_(flags),
       cut_only_(std::move(cut_only)),
-      pacer_(platform),
+      pacer_(clock),
       random_(seed == 0 ? 1 : seed) {}
 
 bool Transitions::FramesUsable() const {
@@ -45,7 +45,7 @@ void Transitions::ShowTransition(int effect) {
   }
 
   const int32_t speed_index = vars_.S[kTransitionSpeedVar];
-  EffectRun run{platform_,
+  EffectRun run{clock_,
                 pacer_,
                 surfaces_.PrevSurface,
                 surfaces_.ScreenSurface,
@@ -74,11 +74,11 @@ void Transitions::CrossfadeTransition(CrossfadeSpeed speed) {
   flags_.EffectRunning = true;
   flags_.EffectAbort = 0;
   if (FramesUsable()) {
-    EffectRun run{platform_, pacer_, surfaces_.PrevSurface, surfaces_.ScreenSurface, surfaces_.BlendSurface,
+    EffectRun run{clock_, pacer_, surfaces_.PrevSurface, surfaces_.ScreenSurface, surfaces_.BlendSurface,
                   surfaces_.WipeSurface, flags_, TransitionTiming{}, 0, random_};
     RunCrossfade(run, speed);
   } else {
-    platform_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
+    clock_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
   }
   flags_.PresentationBusy = 0;
   flags_.EffectRunning = false;

@@ -14,14 +14,14 @@
 
 namespace tallow {
 
-class Platform;
+class FrameClock;
 
 class Transitions {
  public:
   /// `cut_only` tells whether every transition must be a plain cut: the fast
   /// graphics setting (`GMode`) is on or the player is skipping. An empty
   /// function counts as "no". `seed` seeds the random order of effects 8, 14.
-  Transitions(Platform& platform, SurfaceSet& surfaces, Variables& vars, PresentationFlags& flags,
+  Transitions(FrameClock& clock, SurfaceSet& surfaces, Variables& vars, PresentationFlags& flags,
               std::function<bool()> cut_only, uint32_t seed = 1);
 
   /// Reveals `ScreenSurface` over what the window shows now (which must be
@@ -48,7 +48,7 @@ class Transitions {
  private:
   bool FramesUsable() const;
 
-  Platform& platform_;
+  FrameClock& clock_;
   SurfaceSet& surfaces_;
   Variables& vars_;
   PresentationFlags& flags_;

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/frame_clock.h"
 #include "graphics/surface.h"
-#include "platform/input.h"
+#include "text/input.h"
 #include "platform/menu.h"
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 
 namespace tallow {
 
@@ -66,17 +67,18 @@ struct WindowGeometry {
   int height = 0;
 };
 
-class Platform {
+/// The clock, the event pump and CopyToWindow also serve the presentation
+/// loops of graphics and text, which see only FrameClock / PictureOutput.
+class Platform : public FrameClock {
  public:
-  virtual ~Platform() = default;
 
   // --- Clock -------------------------------------------------------------
 
   /// Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
-  virtual uint32_t TickCount() = 0;
+  uint32_t TickCount() override = 0;
   /// Blocks the engine's thread for `ms` milliseconds. Events are not
   /// dispatched meanwhile; they wait for the next ProcessMessages.
-  virtual void Sleep(uint32_t ms) = 0;
+  void Sleep(uint32_t ms) override = 0;
   /// Blocks like Sleep, but returns as soon as a window event is waiting
   /// (nothing is dispatched). Returns true when it returned for an event,
   /// false when the time ran out. The default sleeps the whole time.
@@ -91,7 +93,7 @@ class Platform {
   virtual void SetEventSink(WindowEvents* sink) = 0;
   /// Dispatches every pending input event to the sink, fires Timer1 when it
   /// is due and shows the window picture when it changed. Never blocks.
-  virtual void ProcessMessages() = 0;
+  void ProcessMessages() override = 0;
   /// True once the host wants the application loop to end without asking
   /// (the headless run time is over, a quit signal arrived). The engine then
   /// shuts down at once.
@@ -102,7 +104,7 @@ class Platform {
   /// Copies the rectangle `src` of `picture` to the window's picture at
   /// (dst_x, dst_y), clipped to 800 x 600. It is shown at the next
   /// ProcessMessages; only the changed area is sent to the display.
-  virtual void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) = 0;
+  void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override = 0;
   /// Fills the rectangle of the window's picture with a colour (0xRRGGBB).
   virtual void FillWindow(Rect area, uint32_t rgb) = 0;
   /// Copies the window's 800 x 600 picture into `out` (resized to fit).

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 
 namespace tallow {
 

@@ -24,14 +24,14 @@ constexpr int kIconDy = -2;
 }  // namespace
 
 BacklogViewer::BacklogViewer(const GameDefinition& definition, const Variables& vars, const BacklogBuffer& log,
-                             SurfaceSet& surfaces, const ArchiveSet& archives, Platform& platform,
+                             SurfaceSet& surfaces, const ArchiveSet& archives, PictureOutput& window,
                              GlyphRenderer& glyphs, BacklogHost& host)
     : definition_(definition),
       vars_(vars),
       log_(log),
       surfaces_(surfaces),
       archives_(archives),
-      platform_(platform),
+      window_(window),
       glyphs_(glyphs),
       host_(host) {}
 
@@ -79,7 +79,7 @@ bool BacklogViewer::OpenLog() {
 
 void BacklogViewer::CloseLog() {
   if (!open_) return;
-  platform_.CopyToWindow(surfaces_.BlendSurface, surfaces_.BlendSurface.Bounds(), 0, 0);
+  window_.CopyToWindow(surfaces_.BlendSurface, surfaces_.BlendSurface.Bounds(), 0, 0);
   CopySurface(surfaces_.BlendSurface, surfaces_.ScreenSurface);
   base_ = Surface();
   pictures_ = BacklogPictures();
@@ -105,7 +105,7 @@ void BacklogViewer::ScrollBy(int lines) {
 }
 
 void BacklogViewer::ShowScreen() {
-  platform_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
+  window_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
 }
 
 void BacklogViewer::Redraw() {

@@ -10,8 +10,8 @@
 
 #include "graphics/surface.h"
 #include "graphics/surface_set.h"
-#include "platform/input.h"
-#include "platform/platform.h"
+#include "text/input.h"
+#include "graphics/picture_output.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
 #include "script/variables.h"
@@ -35,7 +35,7 @@ class BacklogViewer {
   /// Keeps references. The layout comes from the game definition's LOG_*
   /// keys; `vars` gives S028 (the viewer opens only while it is non-zero).
   BacklogViewer(const GameDefinition& definition, const Variables& vars, const BacklogBuffer& log,
-                SurfaceSet& surfaces, const ArchiveSet& archives, Platform& platform, GlyphRenderer& glyphs,
+                SurfaceSet& surfaces, const ArchiveSet& archives, PictureOutput& window, GlyphRenderer& glyphs,
                 BacklogHost& host);
 
   /// Opens the viewer on the newest lines: plays "SSE09", keeps the screen
@@ -88,7 +88,7 @@ class BacklogViewer {
   const BacklogBuffer& log_;
   SurfaceSet& surfaces_;
   const ArchiveSet& archives_;
-  Platform& platform_;
+  PictureOutput& window_;
   GlyphRenderer& glyphs_;
   BacklogHost& host_;
 

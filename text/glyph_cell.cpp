@@ -13,6 +13,8 @@
 #define TALLOW_EXPAND_SSSE3 1
 #endif
 
+#include "resources/name_case.h"
+
 namespace tallow {
 namespace {
 

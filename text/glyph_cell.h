@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/surface.h"
-#include "platform/glyph_service.h"
+#include "text/glyph_types.h"
 
 namespace tallow {
 

@@ -18,7 +18,7 @@ constexpr int kAutoLevelVar = 26;
 }  // namespace
 
 MessageWindow::MessageWindow(const LayoutParams& layout, const GameDefinition& definition, const Settings& settings,
-                             Variables& vars, InterpreterState& interpreter, SurfaceSet& surfaces, Platform& platform,
+                             Variables& vars, InterpreterState& interpreter, SurfaceSet& surfaces, PictureOutput& window,
                              GlyphRenderer& glyphs, MessageWindowHost& host)
     : layout_(layout),
       definition_(definition),
@@ -26,7 +26,7 @@ MessageWindow::MessageWindow(const LayoutParams& layout, const GameDefinition& d
       vars_(vars),
       interpreter_(interpreter),
       surfaces_(surfaces),
-      platform_(platform),
+      window_(window),
       glyphs_(glyphs),
       host_(host) {}
 
@@ -99,7 +99,7 @@ void MessageWindow::ComputeAutoWait() {
 }
 
 void MessageWindow::ShowScreen() {
-  platform_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
+  window_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
 }
 
 void MessageWindow::WarnOnce(bool& given, std::string_view message) {
@@ -135,11 +135,11 @@ void MessageWindow::StartNewPage() {
     if (frames > 0) {
       if (const Surface* area = host_.EffectFrameWindowArea(host_.ShownEffectFrame())) shown_backdrop = area;
     }
-    platform_.CopyToWindow(*shown_backdrop, shown_backdrop->Bounds(), wx, wy);
+    window_.CopyToWindow(*shown_backdrop, shown_backdrop->Bounds(), wx, wy);
     host_.ClearSpeakerName();
     const Rect plate = LayoutRect(layout_[NP_OFS_X], layout_[NP_OFS_Y], layout_[NP_SZ_X], layout_[NP_SZ_Y]);
     CopyRect(surfaces_.SceneSurface, plate, screen, plate.left, plate.top);
-    platform_.CopyToWindow(surfaces_.SceneSurface, plate, plate.left, plate.top);
+    window_.CopyToWindow(surfaces_.SceneSurface, plate, plate.left, plate.top);
     return;
   }
   if (state.MessageWindowShown) {

@@ -8,7 +8,7 @@
 
 #include "graphics/surface.h"
 #include "graphics/surface_set.h"
-#include "platform/platform.h"
+#include "graphics/picture_output.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
 #include "resources/settings.h"
@@ -50,7 +50,7 @@ struct MessageWindowPictures {
 class MessageWindow {
  public:
   MessageWindow(const LayoutParams& layout, const GameDefinition& definition, const Settings& settings,
-                Variables& vars, InterpreterState& interpreter, SurfaceSet& surfaces, Platform& platform,
+                Variables& vars, InterpreterState& interpreter, SurfaceSet& surfaces, PictureOutput& window,
                 GlyphRenderer& glyphs, MessageWindowHost& host);
 
   // --- Start-up -------------------------------------------------------------
@@ -170,7 +170,7 @@ class MessageWindow {
   Variables& vars_;
   InterpreterState& interpreter_;
   SurfaceSet& surfaces_;
-  Platform& platform_;
+  PictureOutput& window_;
   GlyphRenderer& glyphs_;
   MessageWindowHost& host_;
 

@@ -42,7 +42,7 @@ void MessageWindow::CloseMessageWindow() {
   state.TextRow = 0;
   if (!state.MessageWindowShown) return;
   if (!Skipping()) RunWindowFade(surfaces_.SceneSurface, surfaces_.ScreenSurface);
-  platform_.CopyToWindow(surfaces_.SceneSurface, surfaces_.SceneSurface.Bounds(), 0, 0);
+  window_.CopyToWindow(surfaces_.SceneSurface, surfaces_.SceneSurface.Bounds(), 0, 0);
   CopySurface(surfaces_.SceneSurface, surfaces_.ScreenSurface);
   host_.Repaint();
   state.MessageWindowShown = false;

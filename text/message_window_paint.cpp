@@ -38,7 +38,7 @@ void MessageWindow::DrawGlyphToWindow(int x, int y) {
   if (frames > 0) {
     if (const Surface* frame = host_.EffectFrame(host_.ShownEffectFrame())) shown = frame;
   }
-  platform_.CopyToWindow(*shown, GlyphArea(x, y), x, y);
+  window_.CopyToWindow(*shown, GlyphArea(x, y), x, y);
 }
 
 void MessageWindow::DrawNamePlate(std::string_view name) {
@@ -61,7 +61,7 @@ void MessageWindow::DrawNamePlate(std::string_view name) {
   }
   glyphs_.DrawTextLeft(name, kNameX, kNameY, 0, name_plate);
   CopyRect(name_plate, name_plate.Bounds(), surfaces_.ScreenSurface, x, y);
-  platform_.CopyToWindow(name_plate, name_plate.Bounds(), x, y);
+  window_.CopyToWindow(name_plate, name_plate.Bounds(), x, y);
 }
 
 void MessageWindow::RedrawMessageText() {
@@ -92,7 +92,7 @@ void MessageWindow::RedrawMessageText() {
         const int x = ClampCoordinate(int64_t{text.origin_x} + int64_t{j} * text.pitch_x);
         const int y = ClampCoordinate(int64_t{text.origin_y} + int64_t{i} * text.pitch_y);
         glyphs_.DrawGlyph(surfaces_.ScreenSurface, x, y);
-        platform_.CopyToWindow(surfaces_.ScreenSurface, GlyphArea(x, y), x, y);
+        window_.CopyToWindow(surfaces_.ScreenSurface, GlyphArea(x, y), x, y);
       }
       j += lead == '\0' ? 1 : step;
     }
@@ -117,7 +117,7 @@ void MessageWindow::DrawRuby(std::string_view ruby) {
   style.bold = false;
   Surface& screen = surfaces_.ScreenSurface;
   const DrawnText drawn = DrawProportionalText(glyphs_.source(), ruby, style, kWhiteColour, screen, x, y);
-  if (!drawn.area.Empty()) platform_.CopyToWindow(screen, drawn.area, drawn.area.left, drawn.area.top);
+  if (!drawn.area.Empty()) window_.CopyToWindow(screen, drawn.area, drawn.area.left, drawn.area.top);
 }
 
 void MessageWindow::AnimateClickWait() {
@@ -133,7 +133,7 @@ void MessageWindow::AnimateClickWait() {
     click_y_ = ClampCoordinate(int64_t{layout_[TX2_OFS_Y]} + int64_t{state.TextRow} * layout_[TX2_PITCH_Y]);
   }
   ComposeClickWait(surfaces_.ScreenSurface, click_x_, click_y_, pictures.click_wait, frame, click_work);
-  platform_.CopyToWindow(click_work, click_work.Bounds(), click_x_, click_y_);
+  window_.CopyToWindow(click_work, click_work.Bounds(), click_x_, click_y_);
   click_icon_shown_ = true;
 }
 
@@ -143,7 +143,7 @@ void MessageWindow::EraseClickWait() {
     x = ClampCoordinate(layout_[CLICK_WAIT_OFS_X]);
     y = ClampCoordinate(layout_[CLICK_WAIT_OFS_Y]);
   }
-  platform_.CopyToWindow(surfaces_.ScreenSurface, Rect{x, y, x + click_work.width, y + click_work.height}, x, y);
+  window_.CopyToWindow(surfaces_.ScreenSurface, Rect{x, y, x + click_work.width, y + click_work.height}, x, y);
   click_icon_shown_ = false;
 }
 

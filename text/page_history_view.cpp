@@ -22,7 +22,7 @@ constexpr int kMaxSteps = kPageHistorySize;
 }  // namespace
 
 PageHistoryView::PageHistoryView(PageHistory& history, Variables& vars, Scene& scene, MessageWindow& window,
-                                 GlyphRenderer& glyphs, SurfaceSet& surfaces, Platform& platform,
+                                 GlyphRenderer& glyphs, SurfaceSet& surfaces, PictureOutput& output,
                                  int32_t& game_mode, BacklogHost& host)
     : history_(history),
       vars_(vars),
@@ -30,7 +30,7 @@ PageHistoryView::PageHistoryView(PageHistory& history, Variables& vars, Scene& s
       window_(window),
       glyphs_(glyphs),
       surfaces_(surfaces),
-      platform_(platform),
+      output_(output),
       game_mode_(game_mode),
       host_(host) {}
 
@@ -91,7 +91,7 @@ void PageHistoryView::ShowPage(int64_t n) {
   }
   DrawPageText(page);
   if (const std::string_view voice = page.FirstVoice(); !voice.empty()) host_.PlayVoiceByName(voice);
-  platform_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
+  output_.CopyToWindow(surfaces_.ScreenSurface, surfaces_.ScreenSurface.Bounds(), 0, 0);
 }
 
 // The page's text goes through the window's own redraw, with every character

@@ -8,7 +8,7 @@
 
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
-#include "platform/platform.h"
+#include "graphics/picture_output.h"
 #include "script/variables.h"
 #include "text/backlog_host.h"
 #include "text/glyph_renderer.h"
@@ -21,7 +21,7 @@ class PageHistoryView {
  public:
   /// Keeps references; `game_mode` is the engine's `GameMode`.
   PageHistoryView(PageHistory& history, Variables& vars, Scene& scene, MessageWindow& window,
-                  GlyphRenderer& glyphs, SurfaceSet& surfaces, Platform& platform, int32_t& game_mode,
+                  GlyphRenderer& glyphs, SurfaceSet& surfaces, PictureOutput& output, int32_t& game_mode,
                   BacklogHost& host);
 
   /// Shows the page before the newest (counter + S039 - 2) and enters
@@ -52,7 +52,7 @@ class PageHistoryView {
   MessageWindow& window_;
   GlyphRenderer& glyphs_;
   SurfaceSet& surfaces_;
-  Platform& platform_;
+  PictureOutput& output_;
   int32_t& game_mode_;
   BacklogHost& host_;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "graphics/surface.h"
-#include "platform/glyph_service.h"
+#include "text/glyph_types.h"
 #include "text/glyph_source.h"
 
 namespace tallow {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound_device.h"
+#include "audio/sound_device.h"
 #include "platform/sound_mixer.h"
 
 namespace tallow {

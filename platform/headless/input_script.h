@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
+#include "text/input.h"
 #include "platform/platform.h"
 #include "screens/dialog.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL_keycode.h>
 
-#include "platform/input.h"
+#include "text/input.h"
 
 namespace tallow {
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/glyph_service_source.h"
 #include "tests/text/text_test_support.h"
 
 namespace tallow {

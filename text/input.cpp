@@ -1,5 +1,5 @@
 // Key names as SDL spells them, so that input scripts and the SDL platform agree.
-#include "platform/input.h"
+#include "text/input.h"
 
 #include <array>
 #include <cctype>

@@ -1,5 +1,5 @@
-// The input vocabulary shared by the platforms and the engine: mouse buttons
-// and the keys the engine reacts to, independent of any window system.
+// The input vocabulary shared by the platforms, the engine and the text
+// viewers: mouse buttons and the keys the engine reacts to, free of any window system.
 #pragma once
 
 #include <cstdint>
