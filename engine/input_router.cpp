@@ -320,15 +320,18 @@ void InputRouter::FormMouseWheel(int delta) {
 
 void InputRouter::RightClickAction() {
   TForm1& f = form_;
-  if (PopupMenuOpen) {
+  // The player may have closed the menu where the engine does not see it (a
+  // click outside, Escape): only a menu still open is closed by this click.
+  const bool still_open = PopupMenuOpen && f.platform.PopupMenuIsOpen();
+  PopupMenuOpen = false;
+  if (still_open) {
     f.platform.ClosePopupMenu();
-    PopupMenuOpen = false;
     return;
   }
   switch (f.settings.RC_MODE) {
     case 0:
       for (int id : {kMenuSM01, kMenuSM02, kMenuSM04, kMenuSM05}) f.menus.Enable(id, true);
-      f.platform.ShowPopupMenu(f.menus.right_click, mouse_x + 16, mouse_y);
+      ShowPopup(f.menus.right_click, mouse_x + 16, mouse_y);
       PopupMenuOpen = true;
       break;
     case 1:
@@ -610,7 +613,12 @@ void InputRouter::OpenQuitMenu() {
   if (f.gates.PresentationBusy) return;
   LeaveAutoAndSkip(true);
   // Below the top bar; a window with a menu bar puts it one bar lower.
-  f.platform.ShowPopupMenu(f.menus.quit, 4, 21 + (f.settings.SMode == 0 ? 19 : 0));
+  ShowPopup(f.menus.quit, 4, 21 + (f.settings.SMode == 0 ? 19 : 0));
+}
+
+void InputRouter::ShowPopup(const std::vector<MenuItem>& items, int x, int y) {
+  shown_popup = {&items, x, y};
+  form_.platform.ShowPopupMenu(items, x, y);
 }
 
 void InputRouter::StopReplaySounds() {
@@ -621,7 +629,11 @@ void InputRouter::StopReplaySounds() {
 void InputRouter::MenuClick(int id) {
   TForm1& f = form_;
   if (!f.menus.Usable(id)) return;
-  if (FindMenuItem(f.menus.right_click, id) != nullptr) PopupMenuOpen = false;
+  if (FindMenuItem(f.menus.right_click, id) != nullptr || FindMenuItem(f.menus.quit, id) != nullptr) {
+    // A chosen item closes its menu, wherever the choice came from.
+    PopupMenuOpen = false;
+    f.platform.ClosePopupMenu();
+  }
   switch (id) {
     case kMenuSM01:
       AutoOn(4);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/surface.h"
+#include "platform/menu.h"
 #include "text/input.h"
 
 namespace tallow {
@@ -61,6 +63,14 @@ class InputRouter {
   int mouse_y = 0;
   bool mouse_moved = false;  ///< since the last timer tick
   bool PopupMenuOpen = false;
+  /// The pop-up menu last shown (right-click or quit menu) and where, for the
+  /// state dump; items is nullptr before the first one.
+  struct ShownPopup {
+    const std::vector<MenuItem>* items = nullptr;
+    int x = 0;
+    int y = 0;
+  };
+  ShownPopup shown_popup;
   bool PanicShown = false;
   bool WheelBusy = false;
 
@@ -75,6 +85,8 @@ class InputRouter {
   void OpenSave();
   void OpenConfigFromMenu();
   void OpenQuitMenu();
+  /// Shows `items` as a pop-up menu at (x, y) and keeps them for the dump.
+  void ShowPopup(const std::vector<MenuItem>& items, int x, int y);
   void StopReplaySounds();
 
   TForm1& form_;

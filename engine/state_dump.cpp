@@ -139,6 +139,33 @@ void DialogJson(JsonWriter& json, const Dialog& dialog) {
   json.Close('}');
 }
 
+// The pop-up menu while it is open: where it sits and its visible items.
+void PopupJson(JsonWriter& json, TForm1& form) {
+  const InputRouter::ShownPopup& popup = form.input.shown_popup;
+  if (!popup.items || !form.platform.PopupMenuIsOpen()) return;
+  json.Key("Popup");
+  json.Open('{');
+  json.Key("x");
+  json.Int(popup.x);
+  json.Key("y");
+  json.Int(popup.y);
+  json.Key("items");
+  json.Open('[');
+  for (const MenuItem& item : *popup.items) {
+    if (!item.visible) continue;
+    json.Open('{');
+    json.Key("id");
+    json.Int(item.id);
+    json.Key("caption");
+    json.String(item.caption);
+    json.Key("enabled");
+    json.Bool(item.enabled);
+    json.Close('}');
+  }
+  json.Close(']');
+  json.Close('}');
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -222,6 +249,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");
   json.Int(form.frame_loop.tick_counter());
+  PopupJson(json, form);
   if (const Dialog* dialog = form.ShownDialog()) {
     json.Key("Dialog");
     DialogJson(json, *dialog);

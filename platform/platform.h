@@ -142,6 +142,12 @@ class Platform : public FrameClock {
   virtual void ShowPopupMenu(const std::vector<MenuItem>& /*items*/, int /*x*/, int /*y*/) {}
   /// Closes the pop-up menu that is open, if any, without choosing an item.
   virtual void ClosePopupMenu() {}
+  /// Whether the pop-up menu last shown is still open (the player may have
+  /// closed it with a click outside or Escape, which the engine never sees).
+  virtual bool PopupMenuIsOpen() { return false; }
+  /// Whether a menu holds the window as a modal menu loop would: a pop-up
+  /// menu, or a list of the menu bar opened. The engine's story waits meanwhile.
+  virtual bool MenuLoopActive() { return false; }
 
   // --- Mouse -----------------------------------------------------------------
 

@@ -108,6 +108,7 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     return;
   }
   if (!sink_ || (dialog_ && HeldBackByDialog(e.kind))) return;
+  if (MenuTakes(e)) return;
   switch (e.kind) {
     case InputEvent::Kind::Move: sink_->PBMouseMove(e.x, e.y); break;
     case InputEvent::Kind::Down: sink_->PBMouseDown(e.button, e.x, e.y); break;
@@ -127,6 +128,34 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     case InputEvent::Kind::Answer: break;  // taken by the next message box
     case InputEvent::Kind::Dialog: break;
   }
+}
+
+bool HeadlessPlatform::MenuTakes(const InputEvent& e) {
+  const bool press = e.kind == InputEvent::Kind::Down;
+  if (e.kind == InputEvent::Kind::Up) {
+    // The release of a press that closed the menu stays with the menu.
+    bool& held = menu_press_held_[static_cast<int>(e.button)];
+    return std::exchange(held, false);
+  }
+  if (!popup_open_) return false;
+  switch (e.kind) {
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::Char:
+      break;
+    case InputEvent::Kind::KeyDown:
+      if (e.key == Key::Escape) popup_open_ = false;
+      break;
+    default:
+      return false;
+  }
+  if (press) {
+    // A click outside the menu closes it (the headless menu has no items to hit).
+    popup_open_ = false;
+    menu_press_held_[static_cast<int>(e.button)] = true;
+  }
+  return true;
 }
 
 void HeadlessPlatform::DispatchDialog(const InputEvent& e) {

@@ -60,6 +60,9 @@ class HeadlessPlatform final : public Platform {
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
   void ClosePopupMenu() override { popup_open_ = false; }
+  bool PopupMenuIsOpen() override { return popup_open_; }
+  /// Only the pop-up menu: the headless menu bar never opens a list.
+  bool MenuLoopActive() override { return popup_open_; }
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageKind kind) override;
   /// The `dialog` input lines go to this dialog; game input waits meanwhile.
@@ -103,6 +106,9 @@ class HeadlessPlatform final : public Platform {
 
  private:
   void Dispatch(const InputEvent& e);
+  /// Whether the open pop-up menu takes the event, as a menu loop does: a
+  /// press closes it (Escape too), moves, the wheel and typing are lost.
+  bool MenuTakes(const InputEvent& e);
   /// Hands a `dialog` line to the dialog on show.
   void DispatchDialog(const InputEvent& e);
   void TakeDueScreenshots();
@@ -128,6 +134,7 @@ class HeadlessPlatform final : public Platform {
   int popup_y_ = 0;
   bool popup_open_ = false;
   int popups_shown_ = 0;
+  bool menu_press_held_[3] = {false, false, false};  ///< by MouseButton: a press that closed the menu
   std::vector<std::string> errors_;
   Dialog* dialog_ = nullptr;
   std::vector<std::string> dialog_errors_;

@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/tick_timer.h"
@@ -189,7 +191,15 @@ void SdlPlatform::HandleKey(const SDL_Event& event) {
     QueueDialogKey(code);
     return;
   }
-  if (menu_popup_open_) return;
+  if (menu_popup_open_) {
+    // ImGui closes menus on Escape only with keyboard navigation, which the
+    // game's own keys rule out: the next frame closes them.
+    if (code == SDLK_ESCAPE) {
+      close_menus_ = true;
+      ui_frames_ = std::max(ui_frames_, 2);
+    }
+    return;
+  }
   sink_->FormKeyDown(key);
   if (const char ch = ControlCharFromSdl(code)) sink_->FormKeyPress(ch);
 }

@@ -1,6 +1,7 @@
 // The main menu bar and the full-screen top bar, drawn with ImGui.
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -10,6 +11,9 @@
 namespace tallow {
 
 namespace {
+
+// The ImGui id of the engine's pop-up menu.
+constexpr const char* kPopupMenuId = "##PopupMenu";
 
 // The caption a menu resource gives a separator line.
 constexpr const char* kSeparatorCaption = "-";
@@ -82,6 +86,53 @@ void SdlPlatform::DrawTopBar(const PictureArea& area, std::vector<int>& clicks) 
   }
   ImGui::End();
   ImGui::PopStyleVar(5);
+}
+
+void SdlPlatform::DrawPopupMenu(std::vector<int>& clicks) {
+  const ImGuiIO& io = ImGui::GetIO();
+  // ImGui closes every popup on the frame a button is clicked outside it, so
+  // the menu a click asked for opens on the frame after that click.
+  if (popup_requested_ && !io.MouseClicked[0] && !io.MouseClicked[1]) {
+    int wx = 0;
+    int wy = 0;
+    PictureToWindow(CurrentPictureArea(), popup_x_, popup_y_, wx, wy);
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(wx), static_cast<float>(wy)));
+    ImGui::OpenPopup(kPopupMenuId);
+    popup_requested_ = false;
+  } else if (popup_requested_) {
+    ui_frames_ = std::max(ui_frames_, 1);
+  }
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+  if (ImGui::BeginPopup(kPopupMenuId, flags)) {
+    if (popup_close_) {
+      ImGui::CloseCurrentPopup();
+    } else {
+      const size_t before = clicks.size();
+      DrawMenuItems(popup_items_, false, clicks);
+      // A chosen item closes the whole menu, sub-menus and all.
+      if (clicks.size() != before) ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+  }
+  popup_close_ = false;
+  popup_shown_ = ImGui::IsPopupOpen(kPopupMenuId);
+}
+
+void SdlPlatform::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  popup_items_ = items;
+  menu_font_.Want(items);
+  popup_x_ = x;
+  popup_y_ = y;
+  popup_requested_ = true;
+  popup_close_ = false;
+  ui_frames_ = std::max(ui_frames_, 2);
+}
+
+void SdlPlatform::ClosePopupMenu() {
+  popup_requested_ = false;
+  if (!popup_shown_) return;
+  popup_close_ = true;
+  ui_frames_ = std::max(ui_frames_, 2);
 }
 
 void SdlPlatform::RebuildFontIfNeeded() {

@@ -74,6 +74,12 @@ class SdlPlatform final : public Platform {
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void SetMenuBarVisible(bool visible) override;
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
+  /// Opens the menu at the picture point from the next frame on.
+  void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+  void ClosePopupMenu() override;
+  bool PopupMenuIsOpen() override { return popup_requested_ || popup_shown_; }
+  /// Any ImGui popup: the pop-up menu, an open list of the menu bar, a modal.
+  bool MenuLoopActive() override { return popup_requested_ || menu_popup_open_; }
 
   /// Always a modal ImGui window in the game's window (see RunMessageWindow).
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
@@ -126,6 +132,8 @@ class SdlPlatform final : public Platform {
   // Menus (sdl_menus.cpp).
   void DrawMenuBar(std::vector<int>& clicks);
   void DrawTopBar(const PictureArea& area, std::vector<int>& clicks);
+  /// Opens, draws and closes the pop-up menu of ShowPopupMenu.
+  void DrawPopupMenu(std::vector<int>& clicks);
   void RebuildFontIfNeeded();
 
   // Message boxes (sdl_message_box.cpp).
@@ -176,6 +184,17 @@ class SdlPlatform final : public Platform {
   // wherever it happens. Index by MouseButton.
   bool game_button_down_[3] = {false, false, false};
   bool menu_popup_open_ = false;
+  // The pop-up menu the engine asked for: its items, its picture point,
+  // whether it waits to open, whether ImGui shows it and whether the engine
+  // asked to close it.
+  std::vector<MenuItem> popup_items_;
+  int popup_x_ = 0;
+  int popup_y_ = 0;
+  bool popup_requested_ = false;
+  bool popup_shown_ = false;
+  bool popup_close_ = false;
+  // Escape was pressed over an open menu: every menu closes next frame.
+  bool close_menus_ = false;
 
   uint32_t last_tick_ = 0;
   bool in_timer_ = false;

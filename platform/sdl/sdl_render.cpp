@@ -2,12 +2,14 @@
 // when something the player can see has changed.
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
 
 #include "platform/sdl/sdl_imgui_renderer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_startup_trace.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tallow {
@@ -150,15 +152,27 @@ void SdlPlatform::UploadPicture(const Rect& changed) {
 void SdlPlatform::BuildFrame(std::vector<int>& clicks) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (close_menus_) {
+    close_menus_ = false;
+    ImGui::ClosePopupsExceptModals();
+  }
   if (menu_bar_visible_) DrawMenuBar(clicks);
   if (top_bar_visible_) DrawTopBar(CurrentPictureArea(), clicks);
+  DrawPopupMenu(clicks);
   // A message box over a dialog is drawn inside the dialog's modal scope.
   if (dialog_) {
     DrawDialog();
   } else if (message_box_) {
     DrawMessageWindow(*message_box_);
   }
-  menu_popup_open_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  const bool any_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  // A menu list that closed would leave its title in the bar focused and
+  // lit: the focus goes back to the picture, where the player's clicks go.
+  if (menu_popup_open_ && !any_open) {
+    ImGui::FocusWindow(nullptr);
+    ui_frames_ = std::max(ui_frames_, 1);
+  }
+  menu_popup_open_ = any_open;
   ImGui::Render();
 }
 
