@@ -2,10 +2,9 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-# Every libFuzzer target of fuzz/; fuzz-smoke and fuzz run them one after another.
-FUZZ_TARGETS = fuzz_packed_picture fuzz_wady fuzz_anim_entry fuzz_expression \
-  fuzz_archive_index fuzz_definitions fuzz_ini_text fuzz_jpeg_picture fuzz_ogg_decode \
-  fuzz_save_files fuzz_interpreter
+# Every libFuzzer target of fuzz/ (one a fuzz_<name>.cpp, as fuzz/CMakeLists.txt
+# builds them); fuzz-smoke and fuzz run them one after another.
+FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
