@@ -2,11 +2,13 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 15
+# Every libFuzzer target of fuzz/ (one a fuzz_<name>.cpp, as fuzz/CMakeLists.txt
+# builds them); fuzz-smoke and fuzz run them one after another.
+FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo run test test-asan fuzz-smoke bench clean
+.PHONY: all deps build demo run test test-asan fuzz-build fuzz-smoke fuzz bench clean
 
 all: build
 
@@ -33,16 +35,32 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-# Each decoder's fuzz target for a few seconds: arbitrary bytes must never
-# crash a decoder or make it read outside its buffers.
-fuzz-smoke: deps
+fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOW_FUZZ=ON \
 	  -DTALLOW_BUILD_TESTS=OFF -DTALLOW_BUILD_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_packed_picture fuzz_wady fuzz_anim_entry fuzz_expression
-	for f in fuzz_packed_picture fuzz_wady fuzz_anim_entry fuzz_expression; do \
-	  $(FUZZ_BUILD)/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 || exit 1; \
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(FUZZ_TARGETS)
+
+# Runs every target for $(1) seconds, one after another. New inputs go
+# to a corpus folder in the build; the seeds in fuzz/corpus/ are only read.
+# Messages the code under test writes to stderr are dropped (-close_fd_mask=2);
+# libFuzzer and the sanitizers still report.
+define run_fuzzers
+	for f in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
+	  $(FUZZ_BUILD)/fuzz/$$f -max_total_time=$(1) -close_fd_mask=2 -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f || exit 1; \
 	done
+endef
+
+# Each decoder's fuzz target for a few seconds: arbitrary bytes must never
+# crash a decoder or make it read outside its buffers.
+fuzz-smoke: fuzz-build
+	$(call run_fuzzers,$(or $(FUZZ_SECONDS),15))
+
+# The same targets for longer: FUZZ_SECONDS each (60 unless given).
+fuzz: fuzz-build
+	$(call run_fuzzers,$(or $(FUZZ_SECONDS),60))
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
