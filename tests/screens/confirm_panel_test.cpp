@@ -159,7 +159,9 @@ TEST_F(ConfirmPanelTest, EveryClickClosesButOnlyALitYesActs) {
     EXPECT_EQ(host.redraws, redraws + 1);
     EXPECT_EQ(host.loads, c.loads);
     EXPECT_EQ(host.titles, c.titles);
-    if (c.loads > 0) EXPECT_EQ(host.kind_at_load, 0) << "the panel is down before the game loads";
+    if (c.loads > 0) {
+      EXPECT_EQ(host.kind_at_load, 0) << "the panel is down before the game loads";
+    }
     EXPECT_EQ(BandDifferences(before), 0) << "the covered picture is back on the window";
     EXPECT_EQ(test::DifferingPixels(surfaces.ScreenSurface, before), 0) << "and on the screen";
   }
