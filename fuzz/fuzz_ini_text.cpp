@@ -1,9 +1,10 @@
-// Fuzz target: settings file text split, searched and edited. Input: the
+// Fuzz target: settings file text indexed, searched and edited. Input: the
 // file text, then NUL-separated section, name and value to look up and set.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
+#include <string>
 
 #include "resources/ini_text.h"
 
@@ -26,19 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view name = TakePiece(rest);
   const std::string_view value = rest;
 
-  std::vector<std::string> lines = tallow::SplitIniLines(text);
-  // Joining and splitting again must give the same lines.
-  if (tallow::SplitIniLines(tallow::JoinIniLines(lines)) != lines) std::abort();
-  tallow::FindIniValue(lines, section, name);
+  tallow::IniText ini{std::string(text)};
+  ini.Find(section, name);
   if (!tallow::IsStorableSetting(section, name, value)) return 0;
 
-  const std::vector<std::string> before = lines;
-  tallow::SetIniValue(lines, section, name, value);
-  // What was set is what reads back, also after a trip through the file text.
-  if (tallow::FindIniValue(lines, section, name) != std::string(value)) std::abort();
-  const std::vector<std::string> reread = tallow::SplitIniLines(tallow::JoinIniLines(lines));
-  if (tallow::FindIniValue(reread, section, name) != std::string(value)) std::abort();
+  const size_t lines_before = std::count(ini.text().begin(), ini.text().end(), '\n');
+  ini.Set(section, name, value);
+  // What was set is what reads back, also from the written text read anew.
+  if (ini.Find(section, name) != value) std::abort();
+  const tallow::IniText reread{ini.text()};
+  if (reread.Find(section, name) != value) std::abort();
   // Setting never drops a line.
-  if (lines.size() < before.size()) std::abort();
+  if (static_cast<size_t>(std::count(ini.text().begin(), ini.text().end(), '\n')) < lines_before) std::abort();
   return 0;
 }
