@@ -113,7 +113,7 @@ struct SavedPage {
 };
 
 /// Everything a slot file holds, field by field in file order. The header
-/// is kept as its two raw parts: the description text and the comment.
+/// is kept as its two raw parts: the date-and-title text and the comment.
 struct SaveSlot {
   std::array<char, kSaveDescriptionBytes> description{};
   std::array<char, kSaveCommentBytes> comment{};
