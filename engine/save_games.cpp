@@ -9,6 +9,7 @@
 #include "audio/sound_names.h"
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
+#include "resources/fixed_text.h"
 #include "resources/name_case.h"
 
 namespace tallow {
@@ -27,21 +28,6 @@ constexpr int kChoiceResumeVar = 10;
 constexpr int kNamesChangedVar = 6;
 constexpr size_t kCgSeenBytes = 500;
 constexpr size_t kRecollectionFlagBytes = 250;
-
-// Copies NUL-terminated Shift-JIS text into a fixed field, cut so that a
-// NUL always fits and no two-byte character is split.
-template <size_t N>
-void PutField(std::string_view text, std::array<char, N>& field) {
-  field.fill('\0');
-  text = WholeSjisCharacters(text.substr(0, text.find('\0')), N - 1);
-  std::memcpy(field.data(), text.data(), text.size());
-}
-
-// The text of a fixed field up to its NUL (the codec guarantees one).
-template <size_t N>
-std::string_view FieldText(const std::array<char, N>& field) {
-  return std::string_view(field.data(), strnlen(field.data(), N));
-}
 
 template <size_t N>
 void CopyBits(std::span<const uint8_t> from, std::span<uint8_t, N> to) {
@@ -180,16 +166,16 @@ void SaveGames::BuildSlot(SaveSlot& s) const {
   s.line_buffer = st.LineBuffer;
 
   NameRecord& n = s.names;
-  for (int i = 0; i < kSavedCallFrames; ++i) PutField(FieldText(st.CallStack[i].script), n.call_scripts[i]);
-  PutField(FieldText(st.CurrentScriptName), n.current_script);
-  PutField(FieldText(f.scripts.LoadedScriptName), n.loaded_script);
-  PutField(f.scene.BackgroundName, n.background);
-  PutField(f.scene.sprites.text, n.sprites);
-  PutField(f.scene.OverlayName, n.overlay);
-  PutField(FieldText(f.play.RecollectionScript), n.record_script);
-  PutField(f.sound.LoopEffectName(), n.loop_effect);
-  PutField(f.sound.LastVoiceName(), n.last_voice);
-  PutField(FieldText(st.NameBuffer), n.speaker);
+  for (int i = 0; i < kSavedCallFrames; ++i) PutFieldText(FieldText(st.CallStack[i].script), n.call_scripts[i]);
+  PutFieldText(FieldText(st.CurrentScriptName), n.current_script);
+  PutFieldText(FieldText(f.scripts.LoadedScriptName), n.loaded_script);
+  PutFieldText(f.scene.BackgroundName, n.background);
+  PutFieldText(f.scene.sprites.text, n.sprites);
+  PutFieldText(f.scene.OverlayName, n.overlay);
+  PutFieldText(FieldText(f.play.RecollectionScript), n.record_script);
+  PutFieldText(f.sound.LoopEffectName(), n.loop_effect);
+  PutFieldText(f.sound.LastVoiceName(), n.last_voice);
+  PutFieldText(FieldText(st.NameBuffer), n.speaker);
 
   s.strings = f.vars.StringVars;
   s.grid_text = window.grid.text;
@@ -373,14 +359,14 @@ void SaveGames::RestoreTexts(const SaveSlot& s) {
   st.LinePos = std::clamp<int32_t>(st.LinePos, 0, static_cast<int32_t>(strnlen(st.LineBuffer.data(), kLineBufferSize)));
 
   const NameRecord& n = s.names;
-  for (int i = 0; i < kSavedCallFrames; ++i) PutField(FieldText(n.call_scripts[i]), st.CallStack[i].script);
-  PutField(FieldText(n.current_script), st.CurrentScriptName);
+  for (int i = 0; i < kSavedCallFrames; ++i) PutFieldText(FieldText(n.call_scripts[i]), st.CallStack[i].script);
+  PutFieldText(FieldText(n.current_script), st.CurrentScriptName);
   f.scene.BackgroundName = std::string(FieldText(n.background));
   f.scene.sprites.text = std::string(FieldText(n.sprites));
   f.scene.OverlayName = std::string(FieldText(n.overlay));
-  PutField(FieldText(n.record_script), f.play.RecollectionScript);
+  PutFieldText(FieldText(n.record_script), f.play.RecollectionScript);
   f.sound.SetLastVoiceName(FieldText(n.last_voice));
-  PutField(FieldText(n.speaker), st.NameBuffer);
+  PutFieldText(FieldText(n.speaker), st.NameBuffer);
 
   f.vars.StringVars = s.strings;
   for (auto& text : f.vars.StringVars) text.back() = '\0';

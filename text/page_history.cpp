@@ -4,27 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "resources/name_case.h"
+#include "resources/fixed_text.h"
 
 namespace tallow {
-
-namespace {
-
-// Copies `text` (up to a NUL) into `dst`, cut without splitting a two-byte
-// character so that the field stays NUL-terminated.
-template <size_t N>
-void CopyField(std::array<char, N>& dst, std::string_view text) {
-  text = WholeSjisCharacters(text.substr(0, text.find('\0')), N - 1);
-  dst.fill('\0');
-  std::memcpy(dst.data(), text.data(), text.size());
-}
-
-template <size_t N>
-std::string_view FieldText(const std::array<char, N>& field) {
-  return {field.data(), strnlen(field.data(), N)};
-}
-
-}  // namespace
 
 std::string_view PageRecord::Scene() const { return FieldText(scene); }
 
@@ -56,7 +38,7 @@ void PageHistory::Record(const TextGrid& grid, std::string_view background, std:
   std::string scene(background.substr(0, background.find('\0')));
   scene += ',';
   scene += sprites.substr(0, sprites.find('\0'));
-  CopyField(page.scene, scene);
+  PutFieldText(scene, page.scene);
   page.layout = layout;
   std::copy_n(points.begin(), kSpritePointCount, page.x.begin());
   std::copy_n(points.begin() + kSpritePointCount, kSpritePointCount, page.y.begin());
