@@ -53,6 +53,18 @@ void ScreenMode::DropToWindowMode() {
   form_.settings_store.WriteSettingInt("SMode", 0);
 }
 
+void ScreenMode::ApplyScreenModeSetting() {
+  const bool want_full_screen = form_.settings.SMode != 0;
+  if (want_full_screen != FullScreenActive) {
+    if (FullScreenActive) {
+      LeaveFullScreen();
+    } else {
+      EnterScreenMode();
+    }
+  }
+  form_.settings_store.WriteSettingInt("SMode", form_.settings.SMode);
+}
+
 void ScreenMode::SpeedButton5Click() {
   LeaveFullScreen();
   form_.settings.SMode = FullScreenActive ? 1 : 0;

@@ -20,6 +20,10 @@ class ScreenMode {
   /// The window was resized while in full screen: back to the window for good
   /// (SMode 0, stored).
   void DropToWindowMode();
+  /// Carries out a change of the screen-mode setting (`settings.SMode`) made
+  /// by the config screen or the settings dialog: leaves full screen, or
+  /// enters the mode asked for, when it differs from the window's; stores SMode.
+  void ApplyScreenModeSetting();
   /// The top bar's "Window モード" button.
   void SpeedButton5Click();
   /// Shows or hides the main menu's four top-level items.
