@@ -949,7 +949,7 @@ def main():
     window, tint = message_window()
     window.save_png(os.path.join(PICTURES, "sys_tw.png"))
     tint.save_png(os.path.join(PICTURES, "sys_tw1.png"))
-    framed(160, 32, (18, 30, 62), (214, 226, 246), 215, 10).save_png(os.path.join(PICTURES, "sys_np.png"))
+    framed(160, 38, (18, 30, 62), (214, 226, 246), 215, 10).save_png(os.path.join(PICTURES, "sys_np.png"))
     framed(480, 48, (26, 38, 70), (200, 212, 234), 205, 14).save_png(os.path.join(PICTURES, "sys_sw.png"))
     framed(480, 48, (176, 104, 56), (255, 232, 184), 225, 14).save_png(os.path.join(PICTURES, "sys_sw2.png"))
     framed(640, 48, (26, 38, 70), (200, 212, 234), 205, 14).save_png(os.path.join(PICTURES, "sys_sww.png"))

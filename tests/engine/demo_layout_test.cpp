@@ -3,6 +3,7 @@
 // and every text row of every page must land where the window shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,6 +41,30 @@ int RowEnd(const TextGrid& grid, int row) {
   return end;
 }
 
+// The name is drawn into the plate at this point (left edge, top of its cell).
+constexpr int kNameX = 32;
+constexpr int kNameY = 6;
+// The plate's frame: ink closer to its edge than this touches or crosses it.
+constexpr int kPlateBorder = 3;
+
+// Rows [top, bottom) of the ink the name leaves on a plate of the demo's size,
+// its shadow included (drawn alone on black, so every non-black byte is ink
+// or shadow edge).
+std::pair<int, int> NameInkRows(TForm1& form, std::string_view name) {
+  Surface plate(form.layout[NP_SZ_X], form.layout[NP_SZ_Y] + 64);
+  form.glyphs.DrawTextLeft(name, kNameX, kNameY, 0, plate);
+  int top = plate.height, bottom = 0;
+  for (int y = 0; y < plate.height; ++y) {
+    const uint8_t* row = plate.Row(y);
+    if (std::any_of(row, row + plate.Stride(), [](uint8_t b) { return b != 0; })) {
+      top = std::min(top, y);
+      bottom = y + 2;  // the shadow lies one row below the lowest ink row
+    }
+  }
+  form.glyphs.SetTextColour(0);
+  return {top, bottom};
+}
+
 // Checks every row of the page on show against the layout it is drawn with.
 void ExpectPageFits(TForm1& form, const std::string& where) {
   const LayoutParams& p = form.layout;
@@ -53,6 +78,14 @@ void ExpectPageFits(TForm1& form, const std::string& where) {
     right = p[TXW_OFS_X] + kQuickButtonColumn;
   }
   // Row 0 of the window layout is the speaker's name, drawn on its plate.
+  if (const std::string_view name = grid.RowText(0); text.window && !name.empty()) {
+    const auto [top, bottom] = NameInkRows(form, name);
+    EXPECT_GE(top, kPlateBorder) << where << ": the name touches the plate's top edge";
+    EXPECT_LE(bottom, p[NP_SZ_Y] - kPlateBorder) << where << ": the name is cut by the plate's bottom edge";
+    // Sitting low reads as cut even inside the frame: the ink's middle stays
+    // within two rows of the plate's.
+    EXPECT_NEAR(top + bottom, p[NP_SZ_Y], 4) << where << ": the name is not centred on its plate";
+  }
   for (int row = text.window ? 1 : 0; row < kGridRows; ++row) {
     const int end = RowEnd(grid, row);
     if (end == 0) continue;
