@@ -197,7 +197,7 @@ TEST(DemoGame, TheScreenshotShowsTheRoomWithTwoSprites) {
                             {DemoPicture("byubin1"), DemoPicture("myubin1"), 550 - 150}};
   int sprite_pixels = 0;
   int room_pixels = 0;
-  for (int y = 0; y < 400; y += 7) {
+  for (int y = 0; y < 398; y += 7) {  // above the name plate
     for (int x = 0; x < 800; x += 5) {
       const uint8_t* got = shot.Row(y) + x * 3;
       const Sprite* over = nullptr;
