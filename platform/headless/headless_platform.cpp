@@ -197,8 +197,13 @@ void HeadlessPlatform::FillWindow(Rect area, uint32_t rgb) {
   const int right = std::min(area.right, window_.width);
   const int bottom = std::min(area.bottom, window_.height);
   const uint8_t b = rgb & 0xFF, g = (rgb >> 8) & 0xFF, r = (rgb >> 16) & 0xFF;
+  if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
     uint8_t* p = window_.Row(y);
+    if (b == g && g == r) {  // black and greys: one fill of the row's bytes
+      std::memset(p + left * 3, b, static_cast<size_t>(right - left) * 3);
+      continue;
+    }
     for (int x = left; x < right; ++x) {
       p[x * 3 + 0] = b;
       p[x * 3 + 1] = g;
