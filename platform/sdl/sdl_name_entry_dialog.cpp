@@ -22,7 +22,7 @@ constexpr const char* kLabels[2] = {"名前", "名前２"};
 constexpr const char* kOkCaption = "ＯＫ";
 constexpr const char* kDefaultCaption = "デフォルト";
 constexpr float kWindowWidth = 360.0f;
-constexpr float kWindowHeight = 210.0f;
+constexpr float kWindowHeight = 150.0f;
 constexpr float kFieldWidth = 220.0f;
 
 template <size_t N>
