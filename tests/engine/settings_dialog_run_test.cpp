@@ -154,6 +154,7 @@ TEST(SettingsDialogRun, ATextSettingRendersThePageAgain) {
   EXPECT_EQ(TextAreaAfter("1100 dialog set music 0\n"), untouched) << "a sound setting leaves the text as it was";
   EXPECT_NE(TextAreaAfter("1100 dialog set bold 1\n"), untouched);
   EXPECT_NE(TextAreaAfter("1100 dialog set font-size 23\n"), untouched);
+  EXPECT_NE(TextAreaAfter("1100 dialog set font IPA明朝\n"), untouched) << "another face";
 }
 
 std::string ConfigWithDefaultNames() {
