@@ -176,11 +176,9 @@ int SleepCommand(TForm1& form, int32_t ms) {
 int SetNameCommand(TForm1& form) {
   form.gates.PresentationBusy = true;
   form.input.LeaveAutoAndSkip(false);
+  // The dialog closes on a later pass; S006 is set and the presentation
+  // released then (TForm1::FinishNameEntry).
   form.EnterNames();
-  const Variables& vars = form.vars;
-  const bool changed = vars.String(0) != form.definition.DefaultName1 || vars.String(1) != form.definition.DefaultName2;
-  form.vars.S[kCustomNamesVar] = changed ? 1 : 0;
-  form.gates.PresentationBusy = false;
   return 1;
 }
 

@@ -18,6 +18,7 @@ void FrameLoop::AppIdle() {
   if (gates.ClickCooldown > 0) --gates.ClickCooldown;
   // A save or load chosen in the list dialog runs before anything else.
   form_.SaveLoadDialogStep();
+  form_.PlayerDialogStep();
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {

@@ -15,7 +15,16 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 
 }  // namespace
 
-void TForm1::OpenConfig() { NotYet("the configuration screen"); }
+// Without config pictures, or with the dialog chosen, the settings dialog
+// stands for the config screen.
+void TForm1::OpenConfig() {
+  const bool pictures = !definition.ConfigPictures[0].empty() && !definition.ConfigPictures[1].empty();
+  if (!pictures || settings.CONFIG_MODE != 0) {
+    OpenSettingsDialog();
+    return;
+  }
+  NotYet("the configuration screen");
+}
 void TForm1::OpenPlug() { NotYet("the plug screen"); }
 
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
@@ -43,7 +52,6 @@ void TForm1::EndSelection() { choices.CloseList(); }
 
 void TForm1::ReturnToViewer() { NotYet("returning to the gallery viewer"); }
 void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection screen"); }
-void TForm1::EnterNames() { NotYet("name entry"); }
 void TForm1::OpenSelectionTree() { NotYet("the selection tree"); }
 void TForm1::OpenRecollection() { NotYet("the recollection screen"); }
 void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer " + std::string(argument)).c_str()); }

@@ -104,6 +104,52 @@ std::string GridRowText(const TextGrid& grid, int row) {
   return text;
 }
 
+// The engine's copies of the settings the player can change in the game,
+// under their stored names, and the master volume (never stored).
+void SettingsJson(JsonWriter& json, const TForm1& form) {
+  const Settings& s = form.settings;
+  json.Key("Settings");
+  json.Open('{');
+  const auto put = [&json](std::string_view name, int32_t value) {
+    json.Key(name);
+    json.Int(value);
+  };
+  put("BGM_ENA", s.BGM_ENA);
+  put("SE_ENA", s.SE_ENA);
+  put("Delay", s.Delay);
+  put("GMode", s.GMode);
+  put("SMode", s.SMode);
+  put("Seen", s.Seen);
+  put("BreakonSelect", s.BreakonSelect);
+  put("MemorySaveMode", s.MemorySaveMode);
+  put("RC_MODE", s.RC_MODE);
+  put("WHEEL_MODE", s.WHEEL_MODE);
+  put("CS_SWAP", s.CS_SWAP);
+  put("EFX_CUT", s.EFX_CUT);
+  put("CONFIG_MODE", s.CONFIG_MODE);
+  put("CV_THROUGH", s.CV_THROUGH);
+  put("CV1", s.CV1);
+  put("CV2", s.CV2);
+  for (int i = 0; i < 5; ++i) put(SoundEffectSettingName(i), s.SE[i]);
+  for (int i = 0; i < 4; ++i) put(VolumeSettingName(i), s.Vol[i]);
+  put("FONTAA", s.FONTAA);
+  put("FONTSIZE", s.FONTSIZE);
+  put("FONTBold", s.FONTBold);
+  json.Key("FontName");
+  json.Sjis(s.FontName);
+  json.Key("PlayerName");
+  json.Sjis(s.PlayerName);
+  json.Key("PlayerName2");
+  json.Sjis(s.PlayerName2);
+  put("TXBG_R", s.TXBG_R);
+  put("TXBG_G", s.TXBG_G);
+  put("TXBG_B", s.TXBG_B);
+  put("TXBG_A", s.TXBG_A);
+  put("TXBG_A2", s.TXBG_A2);
+  put("MasterVolume", form.sound.MasterVolume());
+  json.Close('}');
+}
+
 // The dialog on show: its name, each control's value (a list's rows as
 // lists of cell texts) and the selected row of each list.
 void DialogJson(JsonWriter& json, const Dialog& dialog) {
@@ -250,6 +296,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Key("TickCount");
   json.Int(form.frame_loop.tick_counter());
   PopupJson(json, form);
+  SettingsJson(json, form);
   if (const Dialog* dialog = form.ShownDialog()) {
     json.Key("Dialog");
     DialogJson(json, *dialog);

@@ -16,6 +16,7 @@
 #include "engine/main_menu.h"
 #include "engine/save_games.h"
 #include "engine/panel_hosts.h"
+#include "engine/player_dialog_hosts.h"
 #include "engine/quick_button_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
@@ -40,7 +41,9 @@
 #include "screens/confirm_panel.h"
 #include "screens/quick_buttons.h"
 #include "screens/dialog.h"
+#include "screens/name_entry_dialog.h"
 #include "screens/save_load_dialog.h"
+#include "screens/settings_dialog.h"
 #include "screens/scene_unlocks.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
@@ -106,6 +109,17 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// Once a pass: carries out the save or load the list dialog asks for and
   /// takes the dialog away when it is done or closed.
   void SaveLoadDialogStep();
+  /// The settings dialog, modal: the story waits while it is shown (the
+  /// frame loop holds it); once it closes `ApplyDialogSettings` runs.
+  /// Nothing happens while a dialog is already shown.
+  void OpenSettingsDialog();
+  /// After the settings dialog: a changed font or tint renders the glyphs,
+  /// the window picture and the page again; Delay and GMode are read back
+  /// from the store, and a screen mode the player chose is carried out.
+  void ApplyDialogSettings();
+  /// Once a pass: takes the settings dialog or name entry away once it has
+  /// closed and finishes what opened it.
+  void PlayerDialogStep();
   /// The modal dialog on show (nullptr: none); the platform shows it.
   void ShowDialog(Dialog* dialog);
   Dialog* ShownDialog() const { return shown_dialog_; }
@@ -246,6 +260,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;
   WebOpenPacer web_pacer;
+  SettingsDialogEngineHost settings_dialog_host{*this};
+  NameEntryEngineHost name_entry_host{*this};
+  SettingsDialog settings_dialog{settings_dialog_host};
+  NameEntryDialog name_entry_dialog{name_entry_host};
 
  private:
   // ScriptHost
@@ -298,6 +316,9 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void CreateTextSurfaces();
 
   void OpenSaveLoadDialog(SaveLoadMode mode);
+  /// After name entry: S006 from the names in use, and the presentation
+  /// that `setname` held is released.
+  void FinishNameEntry();
 
   bool closed_ = false;
   Dialog* shown_dialog_ = nullptr;

@@ -13,7 +13,10 @@ enum class DialogKey { Escape, Return, Up, Down };
 
 /// One control as a dialog describes it to the state dump and to tests.
 struct DialogControl {
-  enum class Kind { Button, Field, List };
+  /// Value: a check box, radio group, slider or tab; `value` is its
+  /// setting as decimal text (a radio group showing no item: "-1"), or a
+  /// tab's name.
+  enum class Kind { Button, Field, List, Value };
   std::string name;
   Kind kind = Kind::Button;
   /// A field's text (Shift-JIS); a button's state: "enabled" or "disabled",

@@ -10,7 +10,9 @@
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_codec.h"
+#include "screens/name_entry_dialog.h"
 #include "screens/save_load_dialog.h"
+#include "screens/settings_dialog.h"
 
 namespace tallow {
 
@@ -28,7 +30,10 @@ void SdlPlatform::ShowDialog(Dialog* dialog) {
   SDL_FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
   if (imgui_ready_) ImGui::GetIO().ClearInputCharacters();
   dialog_appearing_ = true;
+  ime_composition_.clear();
   if (auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog)) save_load_view_.Shown(*save_load, menu_font_);
+  if (auto* settings = dynamic_cast<SettingsDialog*>(dialog)) settings_view_.Shown(*settings, menu_font_);
+  if (auto* names = dynamic_cast<NameEntryDialog*>(dialog)) name_entry_view_.Shown(*names, menu_font_);
 }
 
 void SdlPlatform::DrawDialog() {
@@ -36,16 +41,23 @@ void SdlPlatform::DrawDialog() {
     if (message_box_) DrawMessageWindow(*message_box_);
   };
   dialog_visible_ = false;
-  auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog_);
-  if (!save_load) {
+  // A message box over the dialog answers its keys in its own loop.
+  const std::vector<DialogKey> keys = std::exchange(dialog_keys_, {});
+  const std::span<const DialogKey> taken =
+      message_box_ ? std::span<const DialogKey>() : std::span<const DialogKey>(keys);
+  DialogFrameResult frame;
+  if (auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog_)) {
+    const SaveLoadDialogView::FrameResult drawn =
+        save_load_view_.Draw(*save_load, renderer_, CurrentPictureArea(), menu_font_, nested, taken);
+    frame = DialogFrameResult{drawn.visible, drawn.wants_frame};
+  } else if (auto* settings = dynamic_cast<SettingsDialog*>(dialog_)) {
+    frame = settings_view_.Draw(*settings, CurrentPictureArea(), nested, taken);
+  } else if (auto* names = dynamic_cast<NameEntryDialog*>(dialog_)) {
+    frame = name_entry_view_.Draw(*names, CurrentPictureArea(), menu_font_, ime_composition_, nested, taken);
+  } else {
     nested();
     return;
   }
-  // A message box over the dialog answers its keys in its own loop.
-  const std::vector<DialogKey> keys = std::exchange(dialog_keys_, {});
-  const SaveLoadDialogView::FrameResult frame = save_load_view_.Draw(
-      *save_load, renderer_, CurrentPictureArea(), menu_font_, nested,
-      message_box_ ? std::span<const DialogKey>() : std::span<const DialogKey>(keys));
   dialog_visible_ = frame.visible;
   if (frame.wants_frame) ui_frames_ = std::max(ui_frames_, 1);
 }

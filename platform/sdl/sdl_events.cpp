@@ -78,7 +78,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       HandleKey(event);
       return;
+    case SDL_TEXTEDITING:
+      // The input method's composition, shown at the dialog's field until
+      // it is committed (ImGui's back end does not show it).
+      ime_composition_ = event.edit.text;
+      ui_frames_ = std::max(ui_frames_, 1);
+      return;
     case SDL_TEXTINPUT: {
+      ime_composition_.clear();
       // Typed printable ASCII; Return, Backspace and Escape come from their
       // key-down, as they type no text here.
       if (!sink_ || menu_popup_open_ || dialog_) return;

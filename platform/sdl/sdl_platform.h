@@ -14,7 +14,9 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input_trace.h"
 #include "platform/sdl/sdl_menu_font.h"
+#include "platform/sdl/sdl_name_entry_dialog.h"
 #include "platform/sdl/sdl_save_load_dialog.h"
+#include "platform/sdl/sdl_settings_dialog.h"
 #include "platform/window_picture.h"
 #include "screens/dialog.h"
 
@@ -224,6 +226,10 @@ class SdlPlatform final : public Platform {
   // before the next frame.
   std::vector<DialogKey> dialog_keys_;
   SaveLoadDialogView save_load_view_;
+  SettingsDialogView settings_view_;
+  NameEntryDialogView name_entry_view_;
+  // The input method's text being composed (UTF-8), empty when none.
+  std::string ime_composition_;
   bool trace_startup_ = false;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };

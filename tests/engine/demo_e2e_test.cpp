@@ -65,11 +65,14 @@ struct DemoRun {
   bool FinishedTheStory() const { return Logged("                       ―― 終 ――"); }
 };
 
-/// A click at (x, y) every 700 ms from `from` ms up to `to` ms.
+/// A click at (x, y) every 700 ms from `from` ms up to `to` ms. Between two
+/// clicks the name-entry dialog (after the first page) is accepted with the
+/// names it shows; while no dialog is up those lines do nothing.
 std::string ClicksAt(int x, int y, uint32_t from, uint32_t to) {
   std::string input;
   for (uint32_t t = from; t <= to; t += 700) {
     input += std::to_string(t) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    input += std::to_string(t + 350) + " dialog click ok\n";
   }
   return input;
 }
@@ -119,7 +122,12 @@ TEST(DemoGame, SkippingRunsToTheChoiceWhenUnreadTextMaySkip) {
   demo.SetSetting("Seen", 0);
   // Ctrl goes down once the title page is up (a press during its fade is
   // ignored, and the headless keyboard does not repeat).
-  demo.Play(8000, "3000 key Left Ctrl\n");
+  // Name entry after the first page ends the skip; the names are accepted
+  // and Ctrl is pressed again.
+  std::string input = "3000 key Left Ctrl\n";
+  for (int t = 3100; t <= 4500; t += 100) input += std::to_string(t) + " dialog click ok\n";
+  input += "4600 keyup Left Ctrl\n4700 key Left Ctrl\n";
+  demo.Play(9000, input);
   EXPECT_EQ(demo.form->interpreter.state.InteractionMode, 1) << "the choice waits for the player";
   EXPECT_EQ(demo.Backlog().back(), kPreChoiceLine);
   EXPECT_FALSE(demo.form->play.AlreadyRead);
@@ -175,7 +183,10 @@ Surface DemoPicture(const std::string& name) {
 TEST(DemoGame, TheScreenshotShowsTheRoomWithTwoSprites) {
   TempFolder folder;
   std::string input;
-  for (int i = 1; i <= 12; ++i) input += std::to_string(i * 700) + " click 400 300\n";
+  // Name entry after the first page is accepted between two clicks.
+  for (int i = 1; i <= 12; ++i) {
+    input += std::to_string(i * 700) + " click 400 300\n" + std::to_string(i * 700 + 350) + " dialog click ok\n";
+  }
   WriteBytes(folder.Sub("input.txt"), std::vector<uint8_t>(input.begin(), input.end()));
   const std::string shot_path = folder.Sub("two.png");
   const std::string command = std::string(TALLOW_BINARY_DIR) + "/apps/tallow --headless --config-dir " +

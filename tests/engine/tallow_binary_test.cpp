@@ -242,7 +242,8 @@ TEST(DemoSaves, ASlotSavedInOneProcessIsLoadedInAnother) {
   EXPECT_EQ(saved.find("\"Dialog\""), std::string::npos) << "the dialog closed after the save";
 
   // The second process is somewhere else in the story when it loads.
-  std::ofstream(dir.Sub("load.txt")) << to_first_page << "4000 click 400 300\n4700 click 400 300\n"
+  // The click at 4000 ends the first page; name entry follows and is accepted.
+  std::ofstream(dir.Sub("load.txt")) << to_first_page << "4000 click 400 300\n4300 dialog click ok\n4700 click 400 300\n"
                                       << "6000 char l\n6200 dialog select slots 2\n6400 dialog click action\n";
   o = RunTallow(dir, base + "--input " + dir.Sub("load.txt") + " --run-for 9000 --dump-state " +
                          dir.Sub("loaded.json") + " " + demo);

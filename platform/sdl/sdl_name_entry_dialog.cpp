@@ -1,0 +1,122 @@
+// Drawing the name-entry dialog each frame; typed Japanese arrives through
+// SDL's text input, the composition shown at the field until committed.
+#include "platform/sdl/sdl_name_entry_dialog.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text_codec.h"
+
+namespace tallow {
+
+namespace {
+
+constexpr const char* kWindowId = "名前の変更###tallow_names";
+constexpr const char* kPrompt = "主人公の名前を入力してください。";
+constexpr const char* kLimit = "（全角６文字以内）";
+constexpr const char* kLabels[2] = {"名前", "名前２"};
+constexpr const char* kOkCaption = "ＯＫ";
+constexpr const char* kDefaultCaption = "デフォルト";
+constexpr float kWindowWidth = 360.0f;
+constexpr float kWindowHeight = 150.0f;
+constexpr float kFieldWidth = 220.0f;
+
+template <size_t N>
+void CopyToField(const std::string& utf8, std::array<char, N>& field) {
+  // Cut at a character boundary: a UTF-8 continuation byte never starts the cut.
+  size_t n = std::min(utf8.size(), N - 1);
+  while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(field.data(), utf8.data(), n);
+  field[n] = '\0';
+}
+
+}  // namespace
+
+void NameEntryDialogView::Shown(const NameEntryDialog& dialog, MenuFont& font) {
+  for (const char* text : {kWindowId, kPrompt, kLimit, kLabels[0], kLabels[1], kOkCaption, kDefaultCaption}) {
+    font.WantText(text);
+  }
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = SjisToUtf8(dialog.field(i));
+    font.WantText(name);
+    CopyToField(name, fields_[i]);
+    active_[i] = false;
+  }
+}
+
+DialogFrameResult NameEntryDialogView::Draw(NameEntryDialog& dialog, const PictureArea& area, MenuFont& font,
+                                            const std::string& composition, const std::function<void()>& nested,
+                                            std::span<const DialogKey> keys) {
+  DialogFrameResult result;
+  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(kWindowId);
+  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+  if (!ImGui::BeginPopupModal(kWindowId, nullptr, flags)) return result;
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  result.visible = !ImGui::GetCurrentWindow()->Hidden;
+  ImGui::TextUnformatted(kPrompt);
+  ImGui::TextUnformatted(kLimit);
+  for (int i = 0; i < 2; ++i) {
+    // Typed characters and the composition need their glyphs: the font is
+    // built again for the next frame.
+    if (DrawField(dialog, i, composition)) result.wants_frame = font.WantText(fields_[i].data()) || result.wants_frame;
+  }
+  if (!composition.empty()) result.wants_frame = font.WantText(composition) || result.wants_frame;
+  if (ImGui::Button(kOkCaption, ImVec2(96.0f, 0.0f))) dialog.Accept();
+  ImGui::SameLine();
+  if (ImGui::Button(kDefaultCaption, ImVec2(96.0f, 0.0f))) dialog.FillDefaults();
+  // Return while the input method composes belongs to it, not to the dialog.
+  if (composition.empty()) {
+    for (const DialogKey key : keys) dialog.Key(key);
+  }
+  ImGui::PopStyleVar();
+  nested();
+  ImGui::EndPopup();
+  return result;
+}
+
+bool NameEntryDialogView::DrawField(NameEntryDialog& dialog, int which, const std::string& composition) {
+  Buffer& field = fields_[which];
+  // The model's text shows whenever the field is not being edited: a refused
+  // name comes back, the default button fills it.
+  if (!active_[which]) CopyToField(SjisToUtf8(dialog.field(which)), field);
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(kLabels[which]);
+  ImGui::SameLine(80.0f);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::PushID(which);
+  const bool changed = ImGui::InputText("##name", field.data(), field.size());
+  const bool activated = ImGui::IsItemActivated();
+  active_[which] = ImGui::IsItemActive();
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  ImGui::PopID();
+  if (active_[which]) {
+    // The input method's window opens at the field.
+    if (activated) SDL_StartTextInput();
+    SDL_Rect rect{static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
+                  static_cast<int>(max.y - min.y)};
+    SDL_SetTextInputRect(&rect);
+    if (!composition.empty()) {
+      // The text being composed, underlined just past what the field holds.
+      const float x = min.x + ImGui::GetStyle().FramePadding.x + ImGui::CalcTextSize(field.data()).x;
+      const float y = min.y + ImGui::GetStyle().FramePadding.y;
+      const ImVec2 size = ImGui::CalcTextSize(composition.c_str());
+      ImDrawList* draw = ImGui::GetWindowDrawList();
+      draw->AddRectFilled(ImVec2(x, y), ImVec2(x + size.x, y + size.y), ImGui::GetColorU32(ImGuiCol_FrameBgActive));
+      draw->AddText(ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), composition.c_str());
+      draw->AddLine(ImVec2(x, y + size.y), ImVec2(x + size.x, y + size.y), ImGui::GetColorU32(ImGuiCol_Text));
+    }
+  }
+  if (changed) dialog.SetField(which, Utf8ToSjis(field.data()));
+  return changed;
+}
+
+}  // namespace tallow
