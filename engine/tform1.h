@@ -11,6 +11,7 @@
 #include "engine/choices.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
+#include "engine/game_screen_hosts.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
@@ -19,7 +20,9 @@
 #include "engine/quick_button_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
+#include "engine/staff_roll_host.h"
 #include "engine/web_address.h"
+#include "graphics/day_indicator.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
@@ -40,7 +43,11 @@
 #include "screens/confirm_panel.h"
 #include "screens/quick_buttons.h"
 #include "screens/dialog.h"
+#include "screens/map_screen.h"
+#include "screens/plug_screen.h"
 #include "screens/save_load_dialog.h"
+#include "screens/staff_roll.h"
+#include "screens/text_roll.h"
 #include "screens/scene_unlocks.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
@@ -171,6 +178,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void OpenViewer(std::string_view argument);
   /// The map screen with the `map` command's argument.
   void OpenMap(std::string_view argument);
+  /// The day picture of S110 into `screen` at (15, 15), while S004 is set
+  /// and no replay runs (the stage's composition and the map call it).
+  void DrawDayIndicator(Surface& screen);
+  /// Start-up: the map's places from "mapctrl" (none when it is missing).
+  void ReadMapDefinition();
+  /// The pointer on the map (mode 4) and the plug screen (mode 10).
+  void MapMouse(MouseAction action, MouseButton button, int x, int y);
+  void PlugMouse(MouseAction action, MouseButton button, int x, int y);
   /// The roll script named by the `roll` command.
   void RunRollScript(std::string_view name);
   /// The text staff roll (`sroll`).
@@ -246,6 +261,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;
   WebOpenPacer web_pacer;
+  StaffRollEngineHost roll_host{*this};
+  StaffRoll staff_roll{surfaces, roll_host};
+  TextRoll text_roll{surfaces, roll_host};
+  DayIndicator day_indicator;
+  MapScreenEngineHost map_host{*this};
+  MapScreen map_screen{surfaces, vars, map_host};
+  PlugScreenEngineHost plug_host{*this};
+  PlugScreen plug_screen{surfaces, vars, plug_host};
 
  private:
   // ScriptHost
