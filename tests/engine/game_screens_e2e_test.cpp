@@ -215,6 +215,14 @@ TEST(MapRun, SaveOnTheMapLoadsBackOntoTheMap) {
   run.form->ModeScreenMouse(MouseAction::Down, MouseButton::Left, 120, 120);
   for (int i = 0; i < 20; ++i) run.form->AppIdle();
   ASSERT_EQ(run.form->vars.V[2], 11);
+
+  // A story save loaded while the map is up leaves the map behind.
+  ASSERT_TRUE(run.form->SaveGame(5, true));
+  run.form->OpenMap("");
+  ASSERT_TRUE(run.form->LoadGame(5, true));
+  EXPECT_FALSE(run.form->map_screen.open());
+  EXPECT_EQ(run.form->gates.GameMode, kModeStory);
+
   ASSERT_TRUE(run.form->LoadGame(4, true));
   for (int i = 0; i < 20; ++i) run.form->AppIdle();
   EXPECT_EQ(run.form->gates.GameMode, kModeMap) << "the map is up again";
