@@ -15,6 +15,8 @@ MORE_LETTERS = {
     "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
     "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
     "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
     " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
 }
 
@@ -119,6 +121,62 @@ def day_plate(m, text):
     return m.stacked(colour_img, mask)
 
 
+# The plug page: what each note is called and the line that explains it.
+# Only the first three notes open in the demo (S119 at the start, S120 on
+# the cape route, S121 on the window route); the others show as "NOTE".
+NOTES = {1: ("THE LETTER", "A LETTER SENT TEN YEARS AGO"),
+         2: ("THE CAPE", "THE PATH TO THE LIGHTHOUSE AT DUSK"),
+         3: ("THE WINDOW", "THE HOUSE WAS THE KEEPERS HOUSE"),
+         23: ("CLOSE", "CLOSE THE NOTES")}
+
+
+def plug_rects():
+    rects = {}
+    for k in range(5):
+        rects[1 + k] = (35, 26 + 45 * k, 397, 66 + 45 * k)
+        rects[6 + k] = (402, 26 + 45 * k, 764, 66 + 45 * k)
+        rects[11 + k] = (35, 258 + 45 * k, 397, 298 + 45 * k)
+        rects[16 + k] = (402, 258 + 45 * k, 764, 298 + 45 * k)
+    rects[21] = (35, 485, 397, 530)
+    rects[22] = (402, 490, 764, 535)
+    rects[23] = (653, 552, 790, 580)
+    return rects
+
+
+def plug_pages(m):
+    """plug_0 (the empty page), plug_1 (every note), plug_2 (every note lit)."""
+    pages = []
+    for look in range(3):
+        img = m.Image(800, 600)
+        for y in range(600):
+            c = m.mix((22, 30, 52), (40, 52, 84), y / 600)
+            img.rows[y][:] = bytes(m.clamp(v) for v in c) * 800
+        for n, (l, t, r, b) in plug_rects().items():
+            name = NOTES.get(n, ("NOTE", ""))[0]
+            fill = [(30, 40, 66), (214, 200, 160), (255, 240, 190)][look]
+            edge = [(60, 74, 110), (120, 96, 60), (255, 255, 255)][look]
+            for y in range(t, b):
+                for x in range(l, r):
+                    inner = m.rounded_rect_coverage(x + 0.5, y + 0.5, l + 1, t + 1, r - 1, b - 1, 6)
+                    img.put(x, y, m.mix(edge, fill, inner))
+            if look > 0:
+                _text(m, img, name, (l + r) // 2, (t + b) // 2 - 7, (60, 40, 20), 2)
+        pages.append(img)
+    return pages
+
+
+def plug_strips(m):
+    """One 616 x 28 explanation strip per note, note i at rows 28 (i - 1)."""
+    img = m.Image(616, 28 * 23)
+    for n in range(1, 24):
+        top = 28 * (n - 1)
+        for y in range(top, top + 28):
+            for x in range(616):
+                img.put(x, y, (250, 240, 220) if 1 < y - top < 26 else (60, 44, 30))
+        _text(m, img, NOTES.get(n, ("", ""))[1], 308, top + 7, (40, 30, 20), 2)
+    return img
+
+
 def make(pictures):
     import make_assets as m
 
@@ -130,3 +188,6 @@ def make(pictures):
     action_mark(m).save_png(os.path.join(pictures, "map_act.png"))
     day_plate(m, "DUSK").save_png(os.path.join(pictures, "day01.png"))
     day_plate(m, "NIGHT").save_png(os.path.join(pictures, "day02.png"))
+    for n, page in enumerate(plug_pages(m)):
+        page.save_png(os.path.join(pictures, "plug_%d.png" % n))
+    plug_strips(m).save_png(os.path.join(pictures, "plug_exp.png"))
