@@ -153,6 +153,7 @@ const char* kMapMain =
 const char* kMapCtrl =
     "1,150,100,100,place1\n"
     "2,151,300,100,place2:second\n"
+    "3,150,500,100,nothere\n"
     "9,150,0,0,broken\n"
     ":END\n";
 
@@ -197,6 +198,19 @@ TEST(MapRun, LockedPlaceDoesNothingAndALabelIsFollowed) {
     StoryRun& run = story.run;
     Play(run, 3000, "1000 click 320 120\n");
     EXPECT_EQ(run.form->vars.V[2], 22) << "place 2 ran from its label";
+  }
+  {
+    // A target no archive holds: the map closes and the story goes on after
+    // it, at the same call depth, as after a failed call.
+    MapStory story;
+    StoryRun& run = story.run;
+    Play(run, 3000, "1000 click 520 120\n");
+    EXPECT_EQ(run.form->gates.GameMode, kModeStory);
+    EXPECT_EQ(run.form->interpreter.state.CallDepth, 0);
+    EXPECT_EQ(std::string(run.form->interpreter.state.CurrentScriptName.data()), "NOTHERE");
+    bool shown = false;
+    for (int row = 0; row < kGridRows; ++row) shown = shown || run.Row(row).find("戻った。") != std::string::npos;
+    EXPECT_TRUE(shown) << "the page after the map";
   }
 }
 
