@@ -57,6 +57,7 @@ void FrameLoop::AppIdle() {
       return;
     }
   }
+  if (gates.GameMode == kModeMap) form_.map_screen.PassStep(form_.input.mouse_x, form_.input.mouse_y);
   EffectAnimationStep();
   PaceTo(start, kMinPassMs);
 }

@@ -17,13 +17,14 @@ constexpr const char* kTitleScript = "STITLE";
 }  // namespace
 
 void TForm1::ReturnToTitle() {
-  // Frame effects, the map screen and the selection tree are not part of
-  // the engine yet; when they are, a running one is dropped or closed here.
+  // Frame effects and the selection tree are not part of the engine yet;
+  // when they are, a running one is dropped or closed here.
   vars.S[kDayIndicatorVar] = 0;
   sound.MusicCommand(0);
   vars.S[kRecordingVar] = 1;
   vars.S[kRecordPositionVar] = vars.S[kReplayPositionVar];
   vars.S[kOverlayVar] = 0;
+  if (gates.GameMode == kModeMap) map_screen.Close();
 
   // A replay ends with the story: its menu items go and the save and load
   // items come back.

@@ -294,6 +294,9 @@ void SaveGames::ApplySlot(const SaveSlot& s) {
     f.vars.S[kMusicVar] = 0;
     f.sound.MusicCommand(music);
   }
+  // A map that was up when the game loaded is gone; a slot saved on the map
+  // opens it again when its `map` line runs.
+  if (f.gates.GameMode != kModeMap) f.map_screen.Close();
   if (f.gates.GameMode == kModeMap) {
     f.message_window.state.MessageWindowShown = false;
   } else {

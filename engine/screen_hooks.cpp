@@ -11,6 +11,8 @@ namespace tallow {
 
 namespace {
 
+constexpr int kGameClearedFlag = 999;
+
 void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not available yet\n", what); }
 
 }  // namespace
@@ -25,14 +27,25 @@ void TForm1::OpenConfig() {
   }
   NotYet("the configuration screen");
 }
-void TForm1::OpenPlug() { NotYet("the plug screen"); }
 
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
 
 void TForm1::ConfigScreenMouse(MouseAction, MouseButton, int, int) {}
 
-void TForm1::ModeScreenMouse(MouseAction action, MouseButton, int, int) {
-  if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());
+// One branch per screen that owns a game mode.
+void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int y) {
+  switch (gates.GameMode) {
+    case kModeScriptRoll: return;  // the roll script plays to its end
+    case kModeMap: MapMouse(action, button, x, y); return;
+    case kModePlug: PlugMouse(action, button, x, y); return;
+    case kModeTextRoll:
+      // Once the game has been completed a click may cut the credits short.
+      if (action == MouseAction::Down && vars.E.Test(kGameClearedFlag)) text_roll.Abort();
+      return;
+    default:
+      if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());
+      return;
+  }
 }
 
 // Moves hover the open list or map, presses take the hovered option. A press
@@ -55,9 +68,6 @@ void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection scree
 void TForm1::OpenSelectionTree() { NotYet("the selection tree"); }
 void TForm1::OpenRecollection() { NotYet("the recollection screen"); }
 void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer " + std::string(argument)).c_str()); }
-void TForm1::OpenMap(std::string_view argument) { NotYet(("the map screen " + std::string(argument)).c_str()); }
-void TForm1::RunRollScript(std::string_view name) { NotYet(("the roll " + std::string(name)).c_str()); }
-void TForm1::RunTextRoll() { NotYet("the text staff roll"); }
 void TForm1::ResetSpriteMotion() { frame_effects.SpriteMotion("INIT"); }
 
 

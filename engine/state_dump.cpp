@@ -212,6 +212,43 @@ void PopupJson(JsonWriter& json, TForm1& form) {
   json.Close('}');
 }
 
+void IntList(JsonWriter& json, std::string_view key, const std::vector<int>& values) {
+  json.Key(key);
+  json.Open('[');
+  for (int v : values) json.Int(v);
+  json.Close(']');
+}
+
+// The game's own screens: the rolls while they run, the map and the plug
+// screen while they are up.
+void GameScreensJson(JsonWriter& json, TForm1& form) {
+  json.Key("Roll");
+  json.Open('{');
+  json.Key("script");
+  json.Bool(form.staff_roll.running());
+  json.Key("text");
+  json.Bool(form.text_roll.running());
+  json.Key("textOffset");
+  json.Int(form.text_roll.offset());
+  json.Close('}');
+  json.Key("Map");
+  json.Open('{');
+  json.Key("open");
+  json.Bool(form.map_screen.open());
+  json.Key("hovered");
+  json.Int(form.map_screen.hovered());
+  IntList(json, "places", form.map_screen.AvailablePlaces());
+  json.Close('}');
+  json.Key("Plug");
+  json.Open('{');
+  json.Key("open");
+  json.Bool(form.plug_screen.open());
+  json.Key("hovered");
+  json.Int(form.plug_screen.hovered());
+  IntList(json, "items", form.plug_screen.ShownItems());
+  json.Close('}');
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -297,6 +334,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Int(form.frame_loop.tick_counter());
   PopupJson(json, form);
   SettingsJson(json, form);
+  GameScreensJson(json, form);
   if (const Dialog* dialog = form.ShownDialog()) {
     json.Key("Dialog");
     DialogJson(json, *dialog);

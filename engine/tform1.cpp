@@ -69,6 +69,7 @@ SceneHooks TForm1::MakeSceneHooks() {
   hooks.message_window_shown = [this] { return message_window.state.MessageWindowShown; };
   hooks.build_window_backdrop = [this] { message_window.BuildWindowBackdrop(); };
   hooks.scene_changed = [this] { message_window.InvalidateBackdrop(); };
+  hooks.decorate_screen = [this](Surface& screen) { DrawDayIndicator(screen); };
   hooks.lay_message_window = [this](Surface&) { LayMessageWindow(); };
   hooks.restore_message_window = [this] { LayMessageWindow(); };
   hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
@@ -169,6 +170,8 @@ void TForm1::StartupRoutine() {
   if (!gates.QuitRequested) saves.Startup();
 
   scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
+  day_indicator.Load(archives, 1);
+  ReadMapDefinition();
 }
 
 // The settings are read in two opens, CDDir first; then the values derived
@@ -255,12 +258,17 @@ bool TForm1::FormCloseQuery() {
   if (gates.PresentationBusy) return false;
   const bool was_running = interpreter.state.ScriptRunning;
   interpreter.state.ScriptRunning = false;
+  staff_roll.Pause(true);
   const MessageAnswer answer = platform.ShowMessage(kQuitQuestion, "確認", MessageKind::OkCancel);
   if (answer == MessageAnswer::Ok) {
     gates.EffectAbort = 1;
+    staff_roll.Abort();
   } else {
     can_close = false;
   }
+  staff_roll.Pause(false);
+  // The text roll ends on any close request, whatever the answer.
+  if (gates.GameMode == kModeTextRoll) text_roll.Abort();
   frame_loop.PBPaint();
   interpreter.state.ScriptRunning = was_running;
   return can_close;

@@ -11,6 +11,7 @@
 #include "engine/choices.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
+#include "engine/game_screen_hosts.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
@@ -20,7 +21,9 @@
 #include "engine/quick_button_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
+#include "engine/staff_roll_host.h"
 #include "engine/web_address.h"
+#include "graphics/day_indicator.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
 #include "graphics/surface_set.h"
@@ -39,12 +42,16 @@
 #include "script/random.h"
 #include "script/variables.h"
 #include "screens/confirm_panel.h"
-#include "screens/quick_buttons.h"
 #include "screens/dialog.h"
+#include "screens/map_screen.h"
 #include "screens/name_entry_dialog.h"
+#include "screens/plug_screen.h"
+#include "screens/quick_buttons.h"
 #include "screens/save_load_dialog.h"
-#include "screens/settings_dialog.h"
 #include "screens/scene_unlocks.h"
+#include "screens/settings_dialog.h"
+#include "screens/staff_roll.h"
+#include "screens/text_roll.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
@@ -185,6 +192,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void OpenViewer(std::string_view argument);
   /// The map screen with the `map` command's argument.
   void OpenMap(std::string_view argument);
+  /// The day picture of S110 into `screen` at (15, 15), while S004 is set
+  /// and no replay runs (the stage's composition and the map call it).
+  void DrawDayIndicator(Surface& screen);
+  /// Start-up: the map's places from "mapctrl" (none when it is missing).
+  void ReadMapDefinition();
+  /// The pointer on the map (mode 4) and the plug screen (mode 10).
+  void MapMouse(MouseAction action, MouseButton button, int x, int y);
+  void PlugMouse(MouseAction action, MouseButton button, int x, int y);
   /// The roll script named by the `roll` command.
   void RunRollScript(std::string_view name);
   /// The text staff roll (`sroll`).
@@ -264,6 +279,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   NameEntryEngineHost name_entry_host{*this};
   SettingsDialog settings_dialog{settings_dialog_host};
   NameEntryDialog name_entry_dialog{name_entry_host};
+  StaffRollEngineHost roll_host{*this};
+  StaffRoll staff_roll{surfaces, roll_host};
+  TextRoll text_roll{surfaces, roll_host};
+  DayIndicator day_indicator;
+  MapScreenEngineHost map_host{*this};
+  MapScreen map_screen{surfaces, vars, map_host};
+  PlugScreenEngineHost plug_host{*this};
+  PlugScreen plug_screen{surfaces, vars, plug_host};
 
  private:
   // ScriptHost

@@ -30,6 +30,9 @@ struct SceneHooks {
   /// `BuildWindowBackdrop`: first step of `ComposeScreen`, while
   /// `SceneSurface` holds the new scene (it also fills `DimSurface`).
   std::function<void()> build_window_backdrop;
+  /// Over the scene before the message window: what the story shows in the
+  /// screen's corner (the day indicator).
+  std::function<void(Surface& screen)> decorate_screen;
   /// Last step of `ComposeScreen`: lays the message window, name plate,
   /// quick buttons and text over the screen (and refreshes the window areas
   /// of running frame effects).

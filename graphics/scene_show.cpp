@@ -8,6 +8,7 @@ void Scene::ComposeScreen() {
   const bool full_screen_text = vars_.S[kFullScreenLayoutVar] != 0;
   const Surface& base = full_screen_text && MessageWindowShown() ? surfaces_.DimSurface : surfaces_.SceneSurface;
   CopyIntoFrame(base, surfaces_.ScreenSurface);
+  if (hooks_.decorate_screen) hooks_.decorate_screen(surfaces_.ScreenSurface);
   if (hooks_.lay_message_window) hooks_.lay_message_window(surfaces_.ScreenSurface);
 }
 

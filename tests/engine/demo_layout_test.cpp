@@ -102,8 +102,9 @@ TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
   ASSERT_TRUE(scripts.contains("_config"));
   ASSERT_TRUE(scripts.contains("main"));
   for (const auto& [name, source] : scripts) {
-    // The definition and the click-map table are data, not story.
-    if (name == "_config" || name == "map") continue;
+    // The definition, the click-map and map tables and the credits are data,
+    // not story.
+    if (name == "_config" || name == "map" || name == "mapctrl" || name == "sroll" || name == "staffroll") continue;
     std::map<std::string, std::string> game = scripts;
     StoryRun run(source, game);
     testing::internal::CaptureStderr();
