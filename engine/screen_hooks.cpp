@@ -15,12 +15,10 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 
 }  // namespace
 
-void TForm1::OpenConfig() { NotYet("the configuration screen"); }
+void TForm1::OpenSettingsDialog() { NotYet("the settings dialog"); }
 void TForm1::OpenPlug() { NotYet("the plug screen"); }
 
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
-
-void TForm1::ConfigScreenMouse(MouseAction, MouseButton, int, int) {}
 
 void TForm1::ModeScreenMouse(MouseAction action, MouseButton, int, int) {
   if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());

@@ -166,6 +166,24 @@ void PopupJson(JsonWriter& json, TForm1& form) {
   json.Close('}');
 }
 
+// The engine's copies of the settings the config screen and the settings
+// dialog change, by their stored names, and the master volume (never stored).
+void SettingsJson(JsonWriter& json, const TForm1& form) {
+  json.Key("ConfigScreenOpen");
+  json.Bool(form.gates.ConfigScreenOpen);
+  json.Key("MasterVolume");
+  json.Int(form.sound.MasterVolume());
+  json.Key("Settings");
+  json.Open('{');
+  for (const auto& [name, value] : ConfigStoredValues(form.settings)) {
+    json.Key(name);
+    json.Int(value);
+  }
+  json.Key("CONFIG_MODE");
+  json.Int(form.settings.CONFIG_MODE);
+  json.Close('}');
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -245,6 +263,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Bool(form.screen_mode.FullScreenActive);
   json.Key("SMode");
   json.Int(form.settings.SMode);
+  SettingsJson(json, form);
   json.Key("PassCount");
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");
