@@ -296,7 +296,7 @@ void InputRouter::FormMouseWheel(int delta) {
     f.backlog_viewer.LogWheel(delta);
     return;
   }
-  if (g.ConfirmPanelKind != 0 || g.PresentationBusy || f.EffectAnimationActive()) return;
+  if (g.ConfirmPanelKind != 0 || g.PresentationBusy || g.ConfigScreenOpen || f.EffectAnimationActive()) return;
   WheelBusy = true;
   InterpreterState& st = f.interpreter.state;
   if (g.GameMode == kModePageView) {
@@ -449,7 +449,8 @@ void InputRouter::FormKeyDown(Key key) {
   GateFlags& g = f.gates;
   InterpreterState& st = f.interpreter.state;
   auto& S = f.vars.S;
-  if (g.ConfirmPanelKind != 0 || g.BacklogOpen || g.EffectRunning || g.PresentationBusy) return;
+  // The config screen takes the pointer only (Return, Z and X still click it, in FormKeyPress).
+  if (g.ConfirmPanelKind != 0 || g.BacklogOpen || g.EffectRunning || g.PresentationBusy || g.ConfigScreenOpen) return;
   // The keyboard repeats a held key; Shift and Ctrl act once per press. A
   // press ignored above is not counted, so a key held through a transition
   // acts on its first repeat after it.
@@ -548,7 +549,7 @@ void InputRouter::FormKeyPress(char ch) {
     default:
       break;
   }
-  if (g.EffectRunning || g.PresentationBusy) return;
+  if (g.EffectRunning || g.PresentationBusy || g.ConfigScreenOpen) return;
   const bool story = g.GameMode == kModeStory && !f.EffectAnimationActive();
   const int32_t lock_level = f.vars.S[kLockLevelVar];
   switch (ch) {

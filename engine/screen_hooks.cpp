@@ -17,20 +17,7 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 
 }  // namespace
 
-// Without config pictures, or with the dialog chosen, the settings dialog
-// stands for the config screen.
-void TForm1::OpenConfig() {
-  const bool pictures = !definition.ConfigPictures[0].empty() && !definition.ConfigPictures[1].empty();
-  if (!pictures || settings.CONFIG_MODE != 0) {
-    OpenSettingsDialog();
-    return;
-  }
-  NotYet("the configuration screen");
-}
-
 void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
-
-void TForm1::ConfigScreenMouse(MouseAction, MouseButton, int, int) {}
 
 // One branch per screen that owns a game mode.
 void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int y) {

@@ -127,6 +127,7 @@ void SettingsJson(JsonWriter& json, const TForm1& form) {
   put("CS_SWAP", s.CS_SWAP);
   put("EFX_CUT", s.EFX_CUT);
   put("CONFIG_MODE", s.CONFIG_MODE);
+  put("SkipMode", s.SkipMode);
   put("CV_THROUGH", s.CV_THROUGH);
   put("CV1", s.CV1);
   put("CV2", s.CV2);
@@ -249,6 +250,14 @@ void GameScreensJson(JsonWriter& json, TForm1& form) {
   json.Close('}');
 }
 
+// Whether the config screen is up, and the master volume (never stored).
+void ConfigScreenJson(JsonWriter& json, const TForm1& form) {
+  json.Key("ConfigScreenOpen");
+  json.Bool(form.gates.ConfigScreenOpen);
+  json.Key("MasterVolume");
+  json.Int(form.sound.MasterVolume());
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -328,6 +337,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Bool(form.screen_mode.FullScreenActive);
   json.Key("SMode");
   json.Int(form.settings.SMode);
+  ConfigScreenJson(json, form);
   json.Key("PassCount");
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");

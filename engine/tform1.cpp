@@ -48,6 +48,7 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       confirm_panel(definition, surfaces, glyphs, gates.ConfirmPanelKind, confirm_panel_host),
       timed_message(glyphs, timed_message_host),
       quick_buttons(layout, vars, surfaces, quick_button_host),
+      config_screen(definition, layout, settings, vars, surfaces.ScreenSurface, config_screen_host),
       saves(*this),
       slot_shelf(saves),
       save_load_dialog(slot_shelf) {

@@ -9,6 +9,7 @@
 
 #include "audio/sound_system.h"
 #include "engine/choices.h"
+#include "engine/config_screen_host.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
 #include "engine/game_screen_hosts.h"
@@ -41,6 +42,7 @@
 #include "script/play_state.h"
 #include "script/random.h"
 #include "script/variables.h"
+#include "screens/config_screen.h"
 #include "screens/confirm_panel.h"
 #include "screens/dialog.h"
 #include "screens/map_screen.h"
@@ -134,7 +136,11 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   // Parts still to come. Each of these is where the screen or panel of its
   // name takes over; until then the actions write a line to standard error
   // and the hover and drawing hooks do nothing.
+  /// The config screen (`config`, the settings menu item, the C key), or the settings dialog
+  /// when the game names no config pictures or CONFIG_MODE is set.
   void OpenConfig();
+  /// The settings dialog, modally, with its settings applied when it closes.
+  void OpenSettingsDialog();
   /// The plug screen (quick button 11, F3).
   void OpenPlug();
   /// Slot 99 saved with the comment "Quick Save".
@@ -163,6 +169,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void EndReplay(bool next_scene);
   /// The pointer while the panel is up: a move lights a button, a press answers.
   void ConfirmPanelMouse(MouseAction action, MouseButton button, int x, int y);
+  /// The pointer while the config screen is open: moves, presses (any button) and releases.
   void ConfigScreenMouse(MouseAction action, MouseButton button, int x, int y);
   /// The rolls, map, gallery, recollection and plug screens (`GameMode` 3..10).
   void ModeScreenMouse(MouseAction action, MouseButton button, int x, int y);
@@ -271,6 +278,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   ConfirmPanel confirm_panel;
   TimedMessage timed_message;
   QuickButtons quick_buttons;
+  ConfigScreenEngineHost config_screen_host{*this};
+  ConfigScreen config_screen;
   SaveGames saves;
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "resources/atomic_file.h"
 #include "resources/decimal.h"
@@ -70,14 +71,21 @@ int32_t SettingsStore::ReadSettingInt(std::string_view name, int32_t def) const 
 }
 
 bool SettingsStore::Write(std::string_view section, std::string_view name, std::string_view value) {
-  if (!IsStorableSetting(section, name, value)) {
+  const std::pair<std::string_view, std::string_view> one{name, value};
+  return WriteAll(section, std::span(&one, 1));
+}
+
+bool SettingsStore::WriteAll(std::string_view section,
+                             std::span<const std::pair<std::string_view, std::string_view>> values) {
+  for (const auto& [name, value] : values) {
+    if (IsStorableSetting(section, name, value)) continue;
     std::cerr << "tallow: setting " << name << " not stored: a line break in its section, name or value\n";
     return false;
   }
   // Start from the file as it is now, so that no other section or value is lost.
   IniText file;
   if (!Load(file)) return false;
-  file.Set(section, name, value);
+  for (const auto& [name, value] : values) file.Set(section, name, value);
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
@@ -96,6 +104,16 @@ bool SettingsStore::Write(std::string_view section, std::string_view name, std::
 
 bool SettingsStore::WriteSettingInt(std::string_view name, int32_t value) {
   return Write(section_, name, std::to_string(value));
+}
+
+bool SettingsStore::WriteSettingInts(std::span<const std::pair<std::string_view, int32_t>> values) {
+  std::vector<std::string> texts;
+  texts.reserve(values.size());
+  for (const auto& entry : values) texts.push_back(std::to_string(entry.second));
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
+  pairs.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i) pairs.emplace_back(values[i].first, texts[i]);
+  return WriteAll(section_, pairs);
 }
 
 bool SettingsStore::WriteSettingText(std::string_view name, std::string_view value) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "resources/ini_text.h"
@@ -42,6 +44,9 @@ class SettingsStore {
   /// the store's life is reported on stderr; later ones are not, so that a player whose settings
   /// cannot be saved (a read-only folder) is told once and plays on.
   bool WriteSettingInt(std::string_view name, int32_t value);
+  /// Stores every (name, value) pair as WriteSettingInt does, with one read and one atomic write of
+  /// the file for them all. All or nothing: false, writing nothing, on the same failures.
+  bool WriteSettingInts(std::span<const std::pair<std::string_view, int32_t>> values);
   /// As WriteSettingInt; also false, writing nothing, for a value (or name, or section) holding CR or LF.
   bool WriteSettingText(std::string_view name, std::string_view value);
 
@@ -54,6 +59,8 @@ class SettingsStore {
 
  private:
   bool Write(std::string_view section, std::string_view name, std::string_view value);
+  /// Sets every (name, value) of `values` in `section` on the file as it is now, then writes it once.
+  bool WriteAll(std::string_view section, std::span<const std::pair<std::string_view, std::string_view>> values);
   /// Reads and indexes the file into `file`; a missing file gives an empty text. False (reported
   /// once) when the file is there but cannot be read.
   bool Load(IniText& file) const;

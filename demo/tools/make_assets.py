@@ -24,6 +24,7 @@ import sys
 import tempfile
 import zlib
 
+import config_assets
 import rolls_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -965,6 +966,7 @@ def main():
     gaiji().save_png(os.path.join(PICTURES, "sys_gaiji.png"))
     save_system_controls()
     rolls_assets.make(PICTURES)
+    config_assets.save_config_screen(sys.modules[__name__])
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

@@ -123,6 +123,28 @@ TEST(SettingsStore, WriteKeepsEveryOtherLineAsItWas) {
   EXPECT_NE(ReadText(path).find("[Software\\Fernhall\\lumo]\nClear=4\n"), std::string::npos);
 }
 
+// The config screen stores its twenty values at once: they replace the old ones in place, new ones
+// go to the end of the section, the rest of the file stays, and a bad name writes none of them.
+TEST(SettingsStore, ABatchWriteSetsEveryValueOrNone) {
+  TempFolder folder;
+  const std::string path = folder / "registry.ini";
+  WriteText(path, "[Software\\Maker\\Game]\nSeen=0\nFontName=A\n\n[Other]\nSeen=5\n");
+  SettingsStore store(path);
+  store.OpenSettings("Software\\Maker", "Game");
+  const std::pair<std::string_view, int32_t> values[] = {{"seen", 1}, {"Vol1", -3000}, {"RC_MODE", 4}};
+  ASSERT_TRUE(store.WriteSettingInts(values));
+  EXPECT_EQ(ReadText(path),
+            "[Software\\Maker\\Game]\nSeen=1\nFontName=A\nVol1=-3000\nRC_MODE=4\n\n[Other]\nSeen=5\n");
+  EXPECT_EQ(store.ReadSettingInt("Vol1", 0), -3000);  // the open copy follows
+
+  const std::pair<std::string_view, int32_t> bad[] = {{"Vol2", -5}, {"A\nB", 1}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.WriteSettingInts(bad));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.ReadSettingInt("Vol2", 7), 7);
+  EXPECT_EQ(ReadText(path).find("Vol2"), std::string::npos);
+}
+
 TEST(SettingsStore, ClearCountUsesItsOwnFixedKey) {
   TempFolder folder;
   SettingsStore store(folder / "registry.ini");
