@@ -139,8 +139,6 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// The config screen (`config`, the settings menu item, the C key), or the settings dialog
   /// when the game names no config pictures or CONFIG_MODE is set.
   void OpenConfig();
-  /// The settings dialog, modally, with its settings applied when it closes.
-  void OpenSettingsDialog();
   /// The plug screen (quick button 11, F3).
   void OpenPlug();
   /// Slot 99 saved with the comment "Quick Save".
