@@ -18,12 +18,25 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 void TForm1::OpenConfig() { NotYet("the configuration screen"); }
 void TForm1::OpenPlug() { NotYet("the plug screen"); }
 
-void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
+void TForm1::EndReplay(bool next_scene) {
+  if (play.SceneOrigin == 2) {
+    recollection.EndReplay(next_scene);
+    return;
+  }
+  NotYet(next_scene ? "the next recollection scene" : "ending a replay");
+}
 
 void TForm1::ConfigScreenMouse(MouseAction, MouseButton, int, int) {}
 
-void TForm1::ModeScreenMouse(MouseAction action, MouseButton, int, int) {
-  if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());
+void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int y) {
+  switch (gates.GameMode) {
+    case kModeRecollection:
+      recollection.Mouse(action, button, x, y);
+      return;
+    default:
+      if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());
+      return;
+  }
 }
 
 // Moves hover the open list or map, presses take the hovered option. A press
@@ -42,10 +55,10 @@ void TForm1::ChoiceCursorKey(bool up) { choices.CursorKey(up); }
 void TForm1::EndSelection() { choices.CloseList(); }
 
 void TForm1::ReturnToViewer() { NotYet("returning to the gallery viewer"); }
-void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection screen"); }
+void TForm1::ReturnFromScene(bool finish) { recollection.screen.ReturnFromScene(finish); }
 void TForm1::EnterNames() { NotYet("name entry"); }
 void TForm1::OpenSelectionTree() { NotYet("the selection tree"); }
-void TForm1::OpenRecollection() { NotYet("the recollection screen"); }
+void TForm1::OpenRecollection() { recollection.Open(); }
 void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer " + std::string(argument)).c_str()); }
 void TForm1::OpenMap(std::string_view argument) { NotYet(("the map screen " + std::string(argument)).c_str()); }
 void TForm1::RunRollScript(std::string_view name) { NotYet(("the roll " + std::string(name)).c_str()); }

@@ -17,6 +17,7 @@
 #include "engine/save_games.h"
 #include "engine/panel_hosts.h"
 #include "engine/quick_button_host.h"
+#include "engine/recollection_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "engine/web_address.h"
@@ -246,6 +247,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;
   WebOpenPacer web_pacer;
+  Recollection recollection{*this};
 
  private:
   // ScriptHost

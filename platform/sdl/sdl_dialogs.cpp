@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_codec.h"
 #include "screens/save_load_dialog.h"
+#include "screens/slot_name_dialog.h"
 
 namespace tallow {
 
@@ -29,6 +30,7 @@ void SdlPlatform::ShowDialog(Dialog* dialog) {
   if (imgui_ready_) ImGui::GetIO().ClearInputCharacters();
   dialog_appearing_ = true;
   if (auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog)) save_load_view_.Shown(*save_load, menu_font_);
+  if (auto* slot_name = dynamic_cast<SlotNameDialog*>(dialog)) slot_name_view_.Shown(*slot_name, menu_font_);
 }
 
 void SdlPlatform::DrawDialog() {
@@ -36,6 +38,14 @@ void SdlPlatform::DrawDialog() {
     if (message_box_) DrawMessageWindow(*message_box_);
   };
   dialog_visible_ = false;
+  if (auto* slot_name = dynamic_cast<SlotNameDialog*>(dialog_)) {
+    const std::vector<DialogKey> keys = std::exchange(dialog_keys_, {});
+    bool wants_frame = false;
+    dialog_visible_ = slot_name_view_.Draw(*slot_name, CurrentPictureArea(), menu_font_, keys, wants_frame);
+    if (wants_frame) ui_frames_ = std::max(ui_frames_, 1);
+    nested();
+    return;
+  }
   auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog_);
   if (!save_load) {
     nested();

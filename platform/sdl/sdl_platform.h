@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_input_trace.h"
 #include "platform/sdl/sdl_menu_font.h"
 #include "platform/sdl/sdl_save_load_dialog.h"
+#include "platform/sdl/sdl_slot_name_dialog.h"
 #include "platform/window_picture.h"
 #include "screens/dialog.h"
 
@@ -224,6 +225,7 @@ class SdlPlatform final : public Platform {
   // before the next frame.
   std::vector<DialogKey> dialog_keys_;
   SaveLoadDialogView save_load_view_;
+  SlotNameDialogView slot_name_view_;
   bool trace_startup_ = false;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };
