@@ -98,6 +98,8 @@ struct DemoSaves {
   }
 };
 
+Surface DemoPicture(const std::string& name);
+
 class DemoRecollection : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -120,6 +122,24 @@ TEST_F(DemoRecollection, TheTitleOpensTheScreenWithSeenScenesNamedAndUnseenMaske
   EXPECT_EQ(demo_->screen().CellEntry(9), -1) << "the cape was not visited on this route";
   EXPECT_EQ(demo_->screen().CellEntry(10), kMadoEntry);
   EXPECT_TRUE(demo_->form->unlocks.RecollectionFlags.Test(3)) << "the chapter heading came with mado";
+
+  // The exit button gives the title back its menu.
+  demo_->Play(9000, std::string(kOpenScreen) + "7000 click 600 560\n");
+  EXPECT_EQ(demo_->form->gates.GameMode, kModeStory);
+  EXPECT_NE(demo_->form->interpreter.state.InteractionMode, 0) << "the title's options again";
+}
+
+TEST_F(DemoRecollection, ARightPressPreviewsTheScenesPicturesUntilTheNextPress) {
+  const std::string input = std::string(kOpenScreen) + "7000 click 196 205 right\n8000 click 400 300\n";
+  demo_->Play(7800, input);
+  EXPECT_EQ(demo_->form->scene.BackgroundName, "A_HEYA") << "mado's first picture";
+  demo_->Play(9000, input);
+  EXPECT_EQ(demo_->form->gates.GameMode, kModeRecollection);
+  Surface window;
+  demo_->platform->ReadWindow(window);
+  const Surface lit = DemoPicture("ss_kaiso2");
+  EXPECT_TRUE(std::equal(window.Row(85) + 20 * 3, window.Row(85) + 21 * 3, lit.Row(85) + 20 * 3))
+      << "the screen is drawn again";
 }
 
 TEST_F(DemoRecollection, ADoubleClickReplaysTheSceneAndVendComesBack) {
