@@ -374,7 +374,10 @@ void RecollectionScreen::MouseDown(bool right, int x, int y) {
     grab_x_ = x - area.left;
     grab_y_ = y - area.top;
     countdown_ = kDoubleClickTicks;
-    const std::string& text = definition_.texts[drag_entry_];
+    // A slot read from a damaged file may hold an index past the list: it
+    // can still be dragged out, it just has no text to show.
+    const bool listed = drag_entry_ > 0 && static_cast<size_t>(drag_entry_) < definition_.texts.size();
+    const std::string_view text = listed ? std::string_view(definition_.texts[drag_entry_]) : std::string_view();
     const GlyphStyle style{kFace, FontSize::Pixels(kEntryHeight), false, true};
     drag_image_ = Surface(std::clamp(MeasureProportionalText(glyphs_, text, style) + 2, 2, kCellWidth), kCellHeight);
     DrawText(text, kEntryHeight, false, kWhite, drag_image_, 0, 0);

@@ -152,6 +152,16 @@ TEST_F(ScreenFixture, DropsAppendBelowTheLastPlaceInsertOnAFilledOneAndRemoveOut
   EXPECT_FALSE(rs.dragging());
 }
 
+TEST_F(ScreenFixture, ADamagedSlotEntryIsSkippedWhenDrawnAndCanBeDraggedOut) {
+  slots.slots[0] = {9999, 2, -7};
+  rs.DrawAll();
+  EXPECT_EQ(PixelAt(screen, 572, layout::SlotPlace(0).top), kBase) << "nothing drawn for it";
+  EXPECT_EQ(PixelAt(screen, 572, layout::SlotPlace(1).top), kWhite);
+  DragTo(layout::SlotPlace(0), 300, 300);
+  DragTo(layout::SlotPlace(1), 300, 300);
+  EXPECT_EQ(slots.slots[0], (std::array<int32_t, kRecordSlotEntries>{2}));
+}
+
 TEST(RecordSlotPlaces, DropInsertRemoveAndAppend) {
   using Slot = std::array<int32_t, kRecordSlotEntries>;
   const auto make = [](std::initializer_list<int32_t> filled) {
