@@ -167,6 +167,15 @@ TEST_F(DemoRecollection, ANamedSlotOfTwoScenesPlaysInOrderAndOutlivesARestart) {
   EXPECT_EQ(std::string(demo_->form->scripts.LoadedScriptName.data()), "k_MAIN");
   EXPECT_TRUE(demo_->form->menus.Find(kMenuN1)->visible) << "another scene follows";
   EXPECT_TRUE(demo_->form->menus.Find(kMenuN19)->visible);
+  // The menu: "次シーンへ" goes on to mado, "回想終了" ends the replay there.
+  demo_->form->MenuClick(kMenuN1);
+  EXPECT_EQ(std::string(demo_->form->scripts.LoadedScriptName.data()), "k_MADO");
+  EXPECT_FALSE(demo_->form->menus.Find(kMenuN1)->visible) << "mado is the last scene";
+  demo_->form->MenuClick(kMenuN19);
+  EXPECT_EQ(demo_->form->gates.GameMode, kModeRecollection);
+  EXPECT_EQ(demo_->form->play.SceneOrigin, 0);
+  EXPECT_FALSE(demo_->form->menus.Find(kMenuN19)->visible);
+
   demo_->Play(19000, input);
   EXPECT_EQ(demo_->form->gates.GameMode, kModeRecollection);
   const int main_at = demo_->LastLogged(kMainLine);
