@@ -19,6 +19,7 @@ void FrameLoop::AppIdle() {
   // A save or load chosen in the list dialog runs before anything else.
   form_.SaveLoadDialogStep();
   form_.PlayerDialogStep();
+  form_.recollection.DialogStep();
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {
@@ -103,6 +104,7 @@ void FrameLoop::Timer1Timer() {
   InterpreterState& st = form_.interpreter.state;
   form_.sound.PumpMusicStream();
   if (gates.ConfigScreenOpen) return;
+  if (gates.GameMode == kModeRecollection) form_.recollection.Tick();
   if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;
   if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) {

@@ -17,11 +17,18 @@ void NotYet(const char* what) { std::fprintf(stderr, "tallow: [debug] %s is not 
 
 }  // namespace
 
-void TForm1::EndReplay(bool next_scene) { NotYet(next_scene ? "the next recollection scene" : "ending a replay"); }
+void TForm1::EndReplay(bool next_scene) {
+  if (play.SceneOrigin == 2) {
+    recollection.EndReplay(next_scene);
+    return;
+  }
+  NotYet(next_scene ? "the next recollection scene" : "ending a replay");
+}
 
 // One branch per screen that owns a game mode.
 void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int y) {
   switch (gates.GameMode) {
+    case kModeRecollection: recollection.Mouse(action, button, x, y); return;
     case kModeScriptRoll: return;  // the roll script plays to its end
     case kModeMap: MapMouse(action, button, x, y); return;
     case kModePlug: PlugMouse(action, button, x, y); return;
@@ -51,9 +58,9 @@ void TForm1::ChoiceCursorKey(bool up) { choices.CursorKey(up); }
 void TForm1::EndSelection() { choices.CloseList(); }
 
 void TForm1::ReturnToViewer() { NotYet("returning to the gallery viewer"); }
-void TForm1::ReturnFromScene(bool) { NotYet("returning to the recollection screen"); }
+void TForm1::ReturnFromScene(bool finish) { recollection.screen.ReturnFromScene(finish); }
 void TForm1::OpenSelectionTree() { NotYet("the selection tree"); }
-void TForm1::OpenRecollection() { NotYet("the recollection screen"); }
+void TForm1::OpenRecollection() { recollection.Open(); }
 void TForm1::OpenViewer(std::string_view argument) { NotYet(("the gallery viewer " + std::string(argument)).c_str()); }
 void TForm1::ResetSpriteMotion() { frame_effects.SpriteMotion("INIT"); }
 

@@ -153,6 +153,46 @@ void SettingsJson(JsonWriter& json, const TForm1& form) {
 
 // The dialog on show: its name, each control's value (a list's rows as
 // lists of cell texts) and the selected row of each list.
+// The recollection screen: whether it is up, where it stands, the current
+// slot with its name and places, and the play queue.
+void RecollectionJson(JsonWriter& json, TForm1& form) {
+  const RecollectionScreen& screen = form.recollection.screen;
+  const RecollectionData& data = form.saves.recollection;
+  json.Key("Recollection");
+  json.Open('{');
+  json.Key("open");
+  json.Bool(form.gates.GameMode == kModeRecollection);
+  json.Key("replaying");
+  json.Bool(form.play.SceneOrigin == 2);
+  json.Key("category");
+  json.Int(screen.category());
+  json.Key("page");
+  json.Int(screen.page());
+  json.Key("slot");
+  json.Int(screen.slot());
+  json.Key("slotName");
+  json.Sjis(RecordSlotName(data, screen.slot()));
+  json.Key("slotEntries");
+  json.Open('[');
+  for (int32_t entry : data.slots[screen.slot()]) {
+    if (entry != 0) json.Int(entry);
+  }
+  json.Close(']');
+  json.Key("queue");
+  json.Open('[');
+  for (int i = 0; i < kPlayQueueLength && form.layout[i] != 0; ++i) json.Int(form.layout[i]);
+  json.Close(']');
+  json.Key("queuePosition");
+  json.Int(form.layout[kPlayQueueLength]);
+  json.Key("cells");
+  json.Open('[');
+  for (int k = 0; k < kRecollectionGridCells; ++k) {
+    if (screen.CellEntry(k) >= 0) json.Int(screen.CellEntry(k));
+  }
+  json.Close(']');
+  json.Close('}');
+}
+
 void DialogJson(JsonWriter& json, const Dialog& dialog) {
   const std::vector<DialogControl> controls = dialog.Describe();
   json.Open('{');
@@ -345,6 +385,7 @@ std::string StateDumpJson(TForm1& form) {
   PopupJson(json, form);
   SettingsJson(json, form);
   GameScreensJson(json, form);
+  RecollectionJson(json, form);
   if (const Dialog* dialog = form.ShownDialog()) {
     json.Key("Dialog");
     DialogJson(json, *dialog);

@@ -170,6 +170,7 @@ void TForm1::StartupRoutine() {
   play.ReservedBlock.fill(0);
   if (!gates.QuitRequested) saves.Startup();
 
+  recollection.ReadDefinition();
   scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
   day_indicator.Load(archives, 1);
   ReadMapDefinition();

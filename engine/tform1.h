@@ -20,6 +20,7 @@
 #include "engine/panel_hosts.h"
 #include "engine/player_dialog_hosts.h"
 #include "engine/quick_button_host.h"
+#include "engine/recollection_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "engine/staff_roll_host.h"
@@ -294,6 +295,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   MapScreen map_screen{surfaces, vars, map_host};
   PlugScreenEngineHost plug_host{*this};
   PlugScreen plug_screen{surfaces, vars, plug_host};
+  Recollection recollection{*this};
 
  private:
   // ScriptHost

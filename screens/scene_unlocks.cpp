@@ -15,11 +15,7 @@ void SceneUnlocks::MarkPictureSeen(std::string_view upper_name) {
 }
 
 void SceneUnlocks::ScriptLoaded(std::string_view upper_name) {
-  for (size_t i = 0; i < recollection_scripts.size(); ++i) {
-    if (!recollection_scripts[i].empty() && recollection_scripts[i] == upper_name) {
-      RecollectionFlags.Set(static_cast<int>(i));
-    }
-  }
+  MarkSceneSeen(recollection_list, upper_name, RecollectionFlags);
 }
 
 void SceneUnlocks::MarkAllPicturesSeen() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/recollection_definition.h"
 #include "script/variables.h"
 
 namespace tallow {
@@ -27,9 +28,8 @@ class SceneUnlocks {
   std::vector<std::string> gallery_pictures;
   /// One seen bit per gallery picture (kept in the global data file).
   BitArray<4000> CgSeen;
-  /// The recollection entries' script names (upper-cased, "" for headings),
-  /// indexed like the recollection list.
-  std::vector<std::string> recollection_scripts;
+  /// The recollection list ("sys_flashbak"), read at start-up.
+  RecollectionDefinition recollection_list;
   /// One seen bit per recollection entry (kept in the global data file).
   BitArray<2000> RecollectionFlags;
 
@@ -42,7 +42,7 @@ class SceneUnlocks {
   /// Marks every picture of the gallery's picture list seen (`cgfull`).
   void MarkAllPicturesSeen();
   /// A script was found and loaded: marks the recollection entries that
-  /// belong to it as seen.
+  /// belong to it, and their headings, as seen.
   void ScriptLoaded(std::string_view upper_name);
 };
 

@@ -26,6 +26,7 @@ import zlib
 
 import config_assets
 import rolls_assets
+import kaiso_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
@@ -967,6 +968,7 @@ def main():
     save_system_controls()
     rolls_assets.make(PICTURES)
     config_assets.save_config_screen(sys.modules[__name__])
+    kaiso_assets.make_pictures(PICTURES)
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

@@ -13,6 +13,7 @@
 #include "screens/name_entry_dialog.h"
 #include "screens/save_load_dialog.h"
 #include "screens/settings_dialog.h"
+#include "screens/slot_name_dialog.h"
 
 namespace tallow {
 
@@ -34,6 +35,7 @@ void SdlPlatform::ShowDialog(Dialog* dialog) {
   if (auto* save_load = dynamic_cast<SaveLoadDialog*>(dialog)) save_load_view_.Shown(*save_load, menu_font_);
   if (auto* settings = dynamic_cast<SettingsDialog*>(dialog)) settings_view_.Shown(*settings, menu_font_);
   if (auto* names = dynamic_cast<NameEntryDialog*>(dialog)) name_entry_view_.Shown(*names, menu_font_);
+  if (auto* slot_name = dynamic_cast<SlotNameDialog*>(dialog)) slot_name_view_.Shown(*slot_name, menu_font_);
 }
 
 void SdlPlatform::DrawDialog() {
@@ -54,6 +56,11 @@ void SdlPlatform::DrawDialog() {
     frame = settings_view_.Draw(*settings, CurrentPictureArea(), nested, taken);
   } else if (auto* names = dynamic_cast<NameEntryDialog*>(dialog_)) {
     frame = name_entry_view_.Draw(*names, CurrentPictureArea(), menu_font_, ime_composition_, nested, taken);
+  } else if (auto* slot_name = dynamic_cast<SlotNameDialog*>(dialog_)) {
+    bool wants_frame = false;
+    frame.visible = slot_name_view_.Draw(*slot_name, CurrentPictureArea(), menu_font_, taken, wants_frame);
+    frame.wants_frame = wants_frame;
+    nested();
   } else {
     nested();
     return;

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_name_entry_dialog.h"
 #include "platform/sdl/sdl_save_load_dialog.h"
 #include "platform/sdl/sdl_settings_dialog.h"
+#include "platform/sdl/sdl_slot_name_dialog.h"
 #include "platform/window_picture.h"
 #include "screens/dialog.h"
 
@@ -230,6 +231,7 @@ class SdlPlatform final : public Platform {
   NameEntryDialogView name_entry_view_;
   // The input method's text being composed (UTF-8), empty when none.
   std::string ime_composition_;
+  SlotNameDialogView slot_name_view_;
   bool trace_startup_ = false;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };

@@ -104,7 +104,8 @@ TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
   for (const auto& [name, source] : scripts) {
     // The definition, the click-map and map tables and the credits are data,
     // not story.
-    if (name == "_config" || name == "map" || name == "mapctrl" || name == "sroll" || name == "staffroll") continue;
+    if (name == "_config" || name == "map" || name == "mapctrl" || name == "sroll" || name == "staffroll" ||
+        name == "sys_flashbak") continue;
     std::map<std::string, std::string> game = scripts;
     StoryRun run(source, game);
     testing::internal::CaptureStderr();

@@ -1,0 +1,88 @@
+// Drawing the record-slot name dialog each frame and handing the player's
+// typing, buttons and keys to its model.
+#include "platform/sdl/sdl_slot_name_dialog.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/text_codec.h"
+
+namespace tallow {
+
+namespace {
+
+constexpr const char* kWindowId = "###tallow_slot_name";
+constexpr const char* kOkCaption = "OK";
+constexpr const char* kCancelCaption = "キャンセル";
+constexpr float kWindowWidth = 420.0f;
+constexpr float kWindowHeight = 130.0f;
+
+void CopyToField(const std::string& utf8, std::array<char, 256>& field) {
+  const size_t n = std::min(utf8.size(), field.size() - 1);
+  std::memcpy(field.data(), utf8.data(), n);
+  field[n] = '\0';
+}
+
+}  // namespace
+
+void SlotNameDialogView::Shown(const SlotNameDialog& dialog, MenuFont& font) {
+  for (const char* text : {SlotNameDialog::kCaption, SlotNameDialog::kPrompt, kOkCaption, kCancelCaption}) {
+    font.WantText(text);
+  }
+  const std::string name = SjisToUtf8(dialog.name());
+  font.WantText(name);
+  CopyToField(name, field_);
+  field_active_ = false;
+}
+
+bool SlotNameDialogView::Draw(SlotNameDialog& dialog, const PictureArea& area, MenuFont& font,
+                              std::span<const DialogKey> keys, bool& wants_frame) {
+  const std::string title = std::string(SlotNameDialog::kCaption) + kWindowId;
+  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(title.c_str());
+  // Centred over the picture; a window smaller than the dialog keeps its top-left inside.
+  const float x = std::max(0.0f, area.x + (area.width - kWindowWidth) * 0.5f);
+  const float y = std::max(0.0f, area.y + (area.height - kWindowHeight) * 0.5f);
+  ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return false;
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  const bool visible = !ImGui::GetCurrentWindow()->Hidden;
+  ImGui::TextUnformatted(SlotNameDialog::kPrompt);
+  if (!field_active_) CopyToField(SjisToUtf8(dialog.name()), field_);
+  ImGui::SetNextItemWidth(kWindowWidth - 24.0f);
+  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  const bool changed = ImGui::InputText("##name", field_.data(), field_.size());
+  const bool activated = ImGui::IsItemActivated();
+  field_active_ = ImGui::IsItemActive();
+  if (field_active_ && activated) SDL_StartTextInput();
+  if (field_active_) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    SDL_Rect rect{static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
+                  static_cast<int>(max.y - min.y)};
+    SDL_SetTextInputRect(&rect);
+  }
+  if (changed) {
+    dialog.SetName(Utf8ToSjis(field_.data()));
+    wants_frame = font.WantText(field_.data()) || wants_frame;
+  }
+  const ImVec2 size(96.0f, 0.0f);
+  if (ImGui::Button(kOkCaption, size)) dialog.Accept();
+  ImGui::SameLine();
+  if (ImGui::Button(kCancelCaption, size)) dialog.Cancel();
+  // Return and Escape act even while the field holds the caret.
+  for (const DialogKey key : keys) dialog.Key(key);
+  ImGui::PopStyleVar();
+  if (!dialog.IsOpen()) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  return visible;
+}
+
+}  // namespace tallow
