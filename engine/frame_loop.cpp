@@ -56,6 +56,7 @@ void FrameLoop::AppIdle() {
       return;
     }
   }
+  if (gates.GameMode == kModeGallery) form_.gallery.FrameStep();
   EffectAnimationStep();
   PaceTo(start, kMinPassMs);
 }

@@ -37,6 +37,7 @@ void TForm1::ReturnToTitle() {
 
   InterpreterState& st = interpreter.state;
   if (st.InteractionMode != 0 && st.InteractionMode != kSelectionTreeMode) choices.CloseList();
+  if (st.InteractionMode == kSelectionTreeMode) CloseSelectionTree();
   st.InteractionMode = 0;
   message_window.CloseMessageWindow();
   // The full-screen layout has no window to close, yet the title must not

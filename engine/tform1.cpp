@@ -50,7 +50,9 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       quick_buttons(layout, vars, surfaces, quick_button_host),
       saves(*this),
       slot_shelf(saves),
-      save_load_dialog(slot_shelf) {
+      save_load_dialog(slot_shelf),
+      gallery(surfaces, archives, glyphs, unlocks, gallery_host),
+      selection_tree(surfaces, archives, glyphs, tree_host) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
@@ -168,6 +170,8 @@ void TForm1::StartupRoutine() {
   play.ReservedBlock.fill(0);
   if (!gates.QuitRequested) saves.Startup();
 
+  gallery.ReadStartupLists(gallery_host.ViewDefinitionLines());
+  tree_host.LoadDefinition();
   scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/choices.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
+#include "engine/gallery_engine_host.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
@@ -19,6 +20,7 @@
 #include "engine/quick_button_host.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
+#include "engine/tree_engine_host.h"
 #include "engine/web_address.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene.h"
@@ -40,8 +42,10 @@
 #include "screens/confirm_panel.h"
 #include "screens/quick_buttons.h"
 #include "screens/dialog.h"
+#include "screens/gallery_viewer.h"
 #include "screens/save_load_dialog.h"
 #include "screens/scene_unlocks.h"
+#include "screens/selection_tree.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
@@ -165,7 +169,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ReturnFromScene(bool finish);
   /// The name-entry dialog (modal): changes string variables 0 and 1.
   void EnterNames();
-  void OpenSelectionTree();
+  /// `seltree` n: the selection tree of level n.
+  void OpenSelectionTree(int level);
+  /// Takes the selection tree down without a call (`InteractionMode` 0).
+  void CloseSelectionTree();
   void OpenRecollection();
   /// The gallery viewer with the `viewer` command's argument.
   void OpenViewer(std::string_view argument);
@@ -246,6 +253,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SaveSlotShelf slot_shelf;
   SaveLoadDialog save_load_dialog;
   WebOpenPacer web_pacer;
+  GalleryViewerEngineHost gallery_host{*this};
+  GalleryViewer gallery;
+  SelectionTreeEngineHost tree_host{*this};
+  SelectionTree selection_tree;
 
  private:
   // ScriptHost

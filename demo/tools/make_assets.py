@@ -24,6 +24,8 @@ import sys
 import tempfile
 import zlib
 
+import viewer_assets
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
 SOUNDS = os.path.join(ROOT, "sounds")
@@ -962,6 +964,7 @@ def main():
     click_wait_icon().save_png(os.path.join(PICTURES, "sys_clickw.png"))
     gaiji().save_png(os.path.join(PICTURES, "sys_gaiji.png"))
     save_system_controls()
+    viewer_assets.make(PICTURES, sys.modules[__name__])
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

@@ -70,7 +70,7 @@ TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
   ASSERT_TRUE(scripts.contains("main"));
   for (const auto& [name, source] : scripts) {
     // The definition and the click-map table are data, not story.
-    if (name == "_config" || name == "map") continue;
+    if (name == "_config" || name == "map" || name == "view" || name == "seltree") continue;
     std::map<std::string, std::string> game = scripts;
     StoryRun run(source, game);
     testing::internal::CaptureStderr();
