@@ -37,7 +37,8 @@ void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int 
       // A press hovers first, so that a pointer that jumps there takes what is under it.
       if (action == MouseAction::Up) return;
       gallery.Hover(x, y);
-      if (action == MouseAction::Down) gallery.Press(button == MouseButton::Right ? 1 : button == MouseButton::Middle ? 2 : 0);
+      if (action != MouseAction::Down) return;
+      gallery.Press(button == MouseButton::Right ? 1 : button == MouseButton::Middle ? 2 : 0);
       return;
     default:
       if (action == MouseAction::Down) NotYet(("the screen of game mode " + std::to_string(gates.GameMode)).c_str());

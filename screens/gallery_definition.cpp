@@ -105,7 +105,8 @@ int ButtonIndex(ViewLines& in, std::string_view key, char letter, int limit) {
   if (key.size() < 2 || key[0] != letter || !AllDigits(key.substr(1))) return -1;
   int n = 0;
   if (!ParseNumber(key.substr(1), n) || n >= limit) {
-    in.Warn("button " + std::string(key) + " is beyond " + letter + std::to_string(limit - 1) + "; the line is skipped");
+    in.Warn("button " + std::string(key) + " is beyond " + letter + std::to_string(limit - 1) +
+            "; the line is skipped");
     return -2;
   }
   return n;

@@ -309,8 +309,8 @@ void GalleryViewer::BlendElement(int element) {
   const int groups = static_cast<int>(bytes / kGroupBytes);
   const size_t offset = static_cast<size_t>(r.left) * 3;
   for (int y = r.top; y < r.bottom; ++y) {
-    CrossfadeRow(weights_, {surfaces_.SceneSurface.Row(y) + offset, bytes}, {surfaces_.BgSurface.Row(y) + offset, bytes},
-                 {screen.Row(y) + offset, bytes}, groups);
+    CrossfadeRow(weights_, {surfaces_.SceneSurface.Row(y) + offset, bytes},
+                 {surfaces_.BgSurface.Row(y) + offset, bytes}, {screen.Row(y) + offset, bytes}, groups);
   }
 }
 

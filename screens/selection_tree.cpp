@@ -72,7 +72,9 @@ bool SelectionTree::Open(int level) {
   std::snprintf(name, sizeof name, "treelv%d", level + 1);
   if (LoadPicture(archives_, name, picture)) DrawMaskedStacked(scene, 34, 248, picture);
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (!LoadPicture(archives_, kRowPictures[i], rows_[i])) host_.Warn(std::string("seltree: no picture ") + kRowPictures[i]);
+    if (!LoadPicture(archives_, kRowPictures[i], rows_[i])) {
+      host_.Warn(std::string("seltree: no picture ") + kRowPictures[i]);
+    }
   }
   level_ = level;
   target_.clear();
