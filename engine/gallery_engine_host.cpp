@@ -67,7 +67,13 @@ void GalleryViewerEngineHost::ResetStage() {
   form_.scene.OverlayName.clear();
 }
 
-void GalleryViewerEngineHost::ReplayScene(std::string_view script) {
+bool GalleryViewerEngineHost::ReplayScene(std::string_view script) {
+  // A scene that is not there would leave the story running in replay mode:
+  // the view stays up instead.
+  if (ScriptStore::ScriptSize(form_.archives, script) < 0) {
+    Warn("viewer: no script \"" + std::string(script) + "\" to replay");
+    return false;
+  }
   InterpreterState& st = form_.interpreter.state;
   return_point_.read_pos = form_.scripts.ReadPos;
   return_point_.call_depth = st.CallDepth;
@@ -85,7 +91,7 @@ void GalleryViewerEngineHost::ReplayScene(std::string_view script) {
   ResetStage();
   form_.message_window.state.MessageWindowShown = false;
   form_.vars.S[kTextSpeedVar] = 0;
-  if (!form_.LoadScript(script, 1)) Warn("viewer: no script \"" + std::string(script) + "\" to replay");
+  form_.LoadScript(script, 1);
   form_.vars.S[kSavingVar] = 1;
   form_.vars.S[kDayIndicatorVar] = 0;
   for (int id : {kMenuN2, kMenuN19}) {
@@ -93,6 +99,7 @@ void GalleryViewerEngineHost::ReplayScene(std::string_view script) {
   }
   EnableSaving(false);
   form_.platform.SetMenuBar(form_.menus.main);
+  return true;
 }
 
 void GalleryViewerEngineHost::ReturnToViewer() {

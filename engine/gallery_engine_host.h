@@ -25,7 +25,7 @@ class GalleryViewerEngineHost final : public GalleryViewerHost {
   void ShowBackground(std::string_view name) override;
   void ViewerOpened() override;
   void ViewerLeft() override;
-  void ReplayScene(std::string_view script) override;
+  bool ReplayScene(std::string_view script) override;
   void StartPacer() override { pacer_.Start(); }
   int WaitPeriods(int period_ms) override { return pacer_.Wait(period_ms); }
   void Warn(std::string_view message) override;

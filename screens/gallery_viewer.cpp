@@ -379,8 +379,7 @@ void GalleryViewer::Press(int button) {
   }
   if (view_.kind == GalleryKind::Scenes && cell) {
     const GalleryEntry& entry = view_.sets[static_cast<size_t>(set_)].entries[static_cast<size_t>(element)];
-    hovered_ = 0;
-    host_.ReplayScene(entry.script);
+    if (host_.ReplayScene(entry.script)) hovered_ = 0;
     return;
   }
   if (showing_) {
@@ -484,6 +483,13 @@ void GalleryViewer::ShowTallPicture() {
   }
   scroll_state_ = up ? 2 : 1;
   busy_ = false;
+}
+
+void GalleryViewer::Abandon() {
+  FreeViewPictures();
+  open_ = false;
+  showing_ = false;
+  hovered_ = 0;
 }
 
 void GalleryViewer::Resume() {

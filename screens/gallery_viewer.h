@@ -51,6 +51,9 @@ class GalleryViewer {
   void FrameStep();
   /// The end of a replayed scene: the view's music and its set again.
   void Resume();
+  /// Drops the view without leaving it (the return to the title has put the
+  /// story, the music and the menus in order already).
+  void Abandon();
 
   bool open() const { return open_; }
   const GalleryView& view() const { return view_; }

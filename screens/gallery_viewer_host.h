@@ -36,7 +36,8 @@ class GalleryViewerHost {
   /// `SceneOrigin` 0, S000 := 1, the menus updated.
   virtual void ViewerLeft() {}
   /// Replays `script` from a scene gallery, keeping the story's return point.
-  virtual void ReplayScene(std::string_view /*script*/) {}
+  /// False, with the view left as it is, when the script cannot be loaded.
+  virtual bool ReplayScene(std::string_view /*script*/) { return true; }
   /// Starts the scroll's frame clock.
   virtual void StartPacer() {}
   /// Lets the window run, sleeps to the end of the period and returns the

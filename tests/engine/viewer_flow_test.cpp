@@ -72,6 +72,22 @@ TEST(ViewerFlow, ReplayFromACalledScriptReturnsToTheViewWithTheCallStack) {
   EXPECT_EQ(f.vars.V[1], 7) << "and its end came back to main";
 }
 
+TEST(ViewerFlow, ASceneThatCannotLoadKeepsTheViewUp) {
+  StoryRun run("*viewer VIEW_2\n!V001=1\n\\", {{"view", kView}});
+  testing::internal::CaptureStderr();
+  run.FirstPass();
+  run.form->vars.E.Set(5);
+  Step(run);
+  TForm1& f = *run.form;
+  ASSERT_EQ(f.gates.GameMode, kModeGallery);
+  f.ModeScreenMouse(MouseAction::Down, MouseButton::Left, 120, 120);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.gates.GameMode, kModeGallery);
+  EXPECT_EQ(f.play.SceneOrigin, 0);
+  EXPECT_EQ(Name(f.interpreter.state.CurrentScriptName), "main");
+  EXPECT_NE(err.find("no script \"K_A\" to replay"), std::string::npos) << err;
+}
+
 TEST(ViewerFlow, AMissingViewOpensNothingAndTheStoryGoesOn) {
   StoryRun run("*viewer NOPE\n!V001=1\n\\", {{"view", kView}});
   testing::internal::CaptureStderr();

@@ -83,7 +83,10 @@ class FakeViewerHost final : public GalleryViewerHost {
   }
   void ViewerOpened() override { mode = 6; }
   void ViewerLeft() override { mode = 0; }
-  void ReplayScene(std::string_view script) override { replayed.emplace_back(script); }
+  bool ReplayScene(std::string_view script) override {
+    replayed.emplace_back(script);
+    return true;
+  }
   int WaitPeriods(int) override { return 1; }
   void Warn(std::string_view m) override { warnings.emplace_back(m); }
 
