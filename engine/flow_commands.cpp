@@ -232,10 +232,10 @@ int LoadCommand(TForm1& form) {
   return 1;
 }
 
-int SelectionTreeCommand(TForm1& form) {
+int SelectionTreeCommand(TForm1& form, std::string_view level) {
   form.input.LeaveAutoAndSkip(false);
   EndFastSkip(form);
-  form.OpenSelectionTree();
+  form.OpenSelectionTree(ParseLeadingInt(level));
   return 1;
 }
 
@@ -294,7 +294,7 @@ int RunFlowCommand(TForm1& form, int opcode, std::span<char> line) {
     case kCmdGameclr: GameClearCommand(form); return 0;
     case kCmdCgfull: form.unlocks.MarkAllPicturesSeen(); return 1;
     case kCmdSetname: return SetNameCommand(form);
-    case kCmdSeltree: return SelectionTreeCommand(form);
+    case kCmdSeltree: return SelectionTreeCommand(form, arg);
     case kCmdSave: return SaveCommand(form);
     case kCmdLoad: return LoadCommand(form);
     case kCmdBreak:

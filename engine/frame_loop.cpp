@@ -59,6 +59,7 @@ void FrameLoop::AppIdle() {
     }
   }
   if (gates.GameMode == kModeMap) form_.map_screen.PassStep(form_.input.mouse_x, form_.input.mouse_y);
+  if (gates.GameMode == kModeGallery) form_.gallery.FrameStep();
   EffectAnimationStep();
   PaceTo(start, kMinPassMs);
 }

@@ -17,8 +17,8 @@ constexpr const char* kTitleScript = "STITLE";
 }  // namespace
 
 void TForm1::ReturnToTitle() {
-  // Frame effects and the selection tree are not part of the engine yet;
-  // when they are, a running one is dropped or closed here.
+  // Frame effects are not part of the engine yet; when they are, a running
+  // one is dropped here, as the selection tree and the gallery view are below.
   vars.S[kDayIndicatorVar] = 0;
   sound.MusicCommand(0);
   vars.S[kRecordingVar] = 1;
@@ -38,6 +38,8 @@ void TForm1::ReturnToTitle() {
 
   InterpreterState& st = interpreter.state;
   if (st.InteractionMode != 0 && st.InteractionMode != kSelectionTreeMode) choices.CloseList();
+  if (st.InteractionMode == kSelectionTreeMode) CloseSelectionTree();
+  gallery.Abandon();
   st.InteractionMode = 0;
   message_window.CloseMessageWindow();
   // The full-screen layout has no window to close, yet the title must not

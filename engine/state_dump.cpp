@@ -193,6 +193,42 @@ void RecollectionJson(JsonWriter& json, TForm1& form) {
   json.Close('}');
 }
 
+// The gallery view and the selection tree, open or not.
+void ScreensJson(JsonWriter& json, const TForm1& form) {
+  const GalleryViewer& g = form.gallery;
+  json.Key("Gallery");
+  json.Open('{');
+  json.Key("open");
+  json.Bool(g.open());
+  json.Key("view");
+  json.String(g.view().name);
+  json.Key("set");
+  json.Int(g.set());
+  json.Key("seen");
+  json.Int(g.seen_total());
+  json.Key("total");
+  json.Int(g.picture_total());
+  json.Key("percentage");
+  json.Int(g.percentage());
+  json.Key("showingPicture");
+  json.Bool(g.showing_picture());
+  json.Key("track");
+  json.Int(g.current_track());
+  json.Close('}');
+  const SelectionTree& t = form.selection_tree;
+  json.Key("SelectionTree");
+  json.Open('{');
+  json.Key("open");
+  json.Bool(t.open());
+  json.Key("level");
+  json.Int(t.level());
+  json.Key("hover");
+  json.Int(t.hover_code());
+  json.Key("target");
+  json.Sjis(t.target());
+  json.Close('}');
+}
+
 void DialogJson(JsonWriter& json, const Dialog& dialog) {
   const std::vector<DialogControl> controls = dialog.Describe();
   json.Open('{');
@@ -369,6 +405,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Key("playing");
   json.Int(vars.S[5]);
   json.Close('}');
+  ScreensJson(json, form);
   json.Key("Title");
   json.Sjis(form.definition.Title);
   json.Key("QuitRequested");

@@ -51,7 +51,9 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       config_screen(definition, layout, settings, vars, surfaces.ScreenSurface, config_screen_host),
       saves(*this),
       slot_shelf(saves),
-      save_load_dialog(slot_shelf) {
+      save_load_dialog(slot_shelf),
+      gallery(surfaces, archives, glyphs, unlocks, gallery_host),
+      selection_tree(surfaces, archives, glyphs, tree_host) {
   // Assigning S000 or S028 changes what the menus allow.
   expressions.on_store = [this](char kind, int index, int32_t) {
     if (kind == 'S' && (index == 0 || index == 28)) UpdateMenus();
@@ -171,6 +173,8 @@ void TForm1::StartupRoutine() {
   if (!gates.QuitRequested) saves.Startup();
 
   recollection.ReadDefinition();
+  gallery.ReadStartupLists(gallery_host.ViewDefinitionLines());
+  tree_host.LoadDefinition();
   scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
   day_indicator.Load(archives, 1);
   ReadMapDefinition();

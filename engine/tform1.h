@@ -13,6 +13,7 @@
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
 #include "engine/game_screen_hosts.h"
+#include "engine/gallery_engine_host.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
@@ -24,6 +25,7 @@
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "engine/staff_roll_host.h"
+#include "engine/tree_engine_host.h"
 #include "engine/web_address.h"
 #include "graphics/day_indicator.h"
 #include "graphics/frame_effects.h"
@@ -55,6 +57,10 @@
 #include "screens/settings_dialog.h"
 #include "screens/staff_roll.h"
 #include "screens/text_roll.h"
+#include "screens/gallery_viewer.h"
+#include "screens/save_load_dialog.h"
+#include "screens/scene_unlocks.h"
+#include "screens/selection_tree.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
@@ -192,7 +198,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ReturnFromScene(bool finish);
   /// The name-entry dialog (modal): changes string variables 0 and 1.
   void EnterNames();
-  void OpenSelectionTree();
+  /// `seltree` n: the selection tree of level n.
+  void OpenSelectionTree(int level);
+  /// Takes the selection tree down without a call (`InteractionMode` 0).
+  void CloseSelectionTree();
   void OpenRecollection();
   /// The gallery viewer with the `viewer` command's argument.
   void OpenViewer(std::string_view argument);
@@ -296,6 +305,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   PlugScreenEngineHost plug_host{*this};
   PlugScreen plug_screen{surfaces, vars, plug_host};
   Recollection recollection{*this};
+  GalleryViewerEngineHost gallery_host{*this};
+  GalleryViewer gallery;
+  SelectionTreeEngineHost tree_host{*this};
+  SelectionTree selection_tree;
 
  private:
   // ScriptHost

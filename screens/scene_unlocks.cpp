@@ -4,7 +4,7 @@ namespace tallow {
 
 void SceneUnlocks::MarkGalleryScene(std::string_view upper_name, Variables& vars) const {
   for (const GalleryScene& scene : gallery_scenes) {
-    if (scene.script == upper_name) vars.F.Set(scene.flag);
+    if (scene.script == upper_name) vars.E.Set(scene.flag);
   }
 }
 

@@ -33,7 +33,7 @@ class SceneUnlocks {
   /// One seen bit per recollection entry (kept in the global data file).
   BitArray<2000> RecollectionFlags;
 
-  /// A script is about to be loaded: sets the game flag of every gallery
+  /// A script is about to be loaded: sets the game flag E(flag) of every gallery
   /// scene whose script it is. `upper_name` is the upper-cased name.
   void MarkGalleryScene(std::string_view upper_name, Variables& vars) const;
   /// A background is about to be shown: marks it seen when the gallery
