@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "resources/name_case.h"
+#include "screens/definition_fields.h"
 
 namespace tallow {
 
@@ -241,15 +242,6 @@ void ReadSetBlock(ViewLines& in, GalleryView& view, GallerySet& set) {
 }
 
 }  // namespace
-
-std::string_view DefinitionField(std::string_view line, int n) {
-  for (int i = 0; i < n; ++i) {
-    const size_t sep = line.find_first_of(",:");
-    if (sep == std::string_view::npos) return {};
-    line.remove_prefix(sep + 1);
-  }
-  return line.substr(0, line.find_first_of(",:"));
-}
 
 GalleryView ReadGalleryView(std::span<const std::string_view> lines, std::string_view name,
                             DefinitionWarnings* warnings) {

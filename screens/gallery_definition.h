@@ -101,7 +101,4 @@ GalleryView ReadGalleryView(std::span<const std::string_view> lines, std::string
 /// and its script (field 1); entries without a script are left out.
 std::vector<GalleryScene> GalleryScenes(const GalleryView& view);
 
-/// Field `n` (from 0) of `line` split at "," or ":"; empty when missing.
-std::string_view DefinitionField(std::string_view line, int n);
-
 }  // namespace tallow

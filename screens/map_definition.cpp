@@ -5,20 +5,13 @@
 #include <charconv>
 #include <optional>
 
+#include "screens/definition_fields.h"
+
 namespace tallow {
 
 namespace {
 
 constexpr int kMaxVariable = 999;
-
-std::string_view Field(std::string_view line, int n, std::string_view separators) {
-  for (int i = 0; i < n; ++i) {
-    const size_t at = line.find_first_of(separators);
-    if (at == std::string_view::npos) return {};
-    line.remove_prefix(at + 1);
-  }
-  return line.substr(0, line.find_first_of(separators));
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -64,9 +57,6 @@ std::string ReadPlace(std::string_view line, MapPlaces& places) {
 }
 
 }  // namespace
-
-std::string_view DefinitionField(std::string_view line, int n) { return Field(line, n, ",:"); }
-std::string_view CommaField(std::string_view line, int n) { return Field(line, n, ","); }
 
 MapPlaces ReadMapDefinition(std::span<const std::string_view> lines, std::vector<std::string>* problems) {
   MapPlaces places;

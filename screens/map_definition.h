@@ -28,11 +28,6 @@ struct MapPlace {
 /// Places 1 to 8 at indexes 0 to 7.
 using MapPlaces = std::array<MapPlace, kMapPlaceCount>;
 
-/// The n-th field (from 0) of a line split at "," or ":"; empty when missing.
-std::string_view DefinitionField(std::string_view line, int n);
-/// The n-th field of a line split at "," only, so that a ":" stays inside it.
-std::string_view CommaField(std::string_view line, int n);
-
 /// Reads the definition lines: each is upper-cased, empty ones are skipped,
 /// a line beginning with ":" ends the definition, at most 20 lines count.
 /// Fields: the place number (1 to 8), its variable (0 to 999), the icon's x

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "resources/name_case.h"
+#include "screens/definition_fields.h"
 
 namespace tallow {
 
@@ -64,14 +65,14 @@ bool ReadEntry(const std::string& line, size_t number, RecollectionDefinition& d
     d.scripts.emplace_back();
     return true;
   }
-  std::string_view script = RecollectionField(line, 1);
+  std::string_view script = DefinitionField(line, 1);
   if (script.empty()) warn(LineNote(number, "an entry without a script name; it can never be seen"));
   if (script.size() > kRecollectionScriptBytes) {
     warn(LineNote(number, "script name longer than " + std::to_string(kRecollectionScriptBytes) +
                               " characters; the entry can never be seen"));
     script = {};
   }
-  d.texts.emplace_back(RecollectionField(line, 0));
+  d.texts.emplace_back(DefinitionField(line, 0));
   d.scripts.emplace_back(script);
   return true;
 }
@@ -88,17 +89,6 @@ void WarnUnlistedPages(const RecollectionDefinition& d, const RecollectionWarn& 
 }
 
 }  // namespace
-
-std::string_view RecollectionField(std::string_view line, int n) {
-  size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    const size_t sep = line.find_first_of(",:", start);
-    if (sep == std::string_view::npos) return {};
-    start = sep + 1;
-  }
-  const size_t end = std::min(line.find_first_of(",:", start), line.size());
-  return line.substr(start, end - start);
-}
 
 RecollectionDefinition ReadRecollectionDefinition(std::span<const std::string_view> lines,
                                                   const RecollectionWarn& warn) {

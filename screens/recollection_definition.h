@@ -44,10 +44,6 @@ struct RecollectionDefinition {
 /// Receives one warning (ASCII and Shift-JIS) that names the line, from 1.
 using RecollectionWarn = std::function<void(const std::string&)>;
 
-/// Field `n` (from 0) of `line`, fields separated by "," or ":"; empty when
-/// the line has fewer fields.
-std::string_view RecollectionField(std::string_view line, int n);
-
 /// Reads the definition's lines up to ":END". Lines are upper-cased, empty
 /// ones skipped. Anything that does not fit (a ninth category or page
 /// label, an entry past 2000, an over-long line or script name, a line

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "screens/definition_fields.h"
+
 namespace tallow {
 
 namespace {

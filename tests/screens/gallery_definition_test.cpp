@@ -1,5 +1,6 @@
 // The "view" reader: sections, buttons, set blocks and the start-up lists,
 // and the warnings (naming the line) for malformed and over-long lines.
+#include "screens/definition_fields.h"
 #include "screens/gallery_definition.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Reading "mapctrl": good lines, malformed lines left out with a reason, the
 // end marker, the line limit and targets with and without a label.
+#include "screens/definition_fields.h"
 #include "screens/map_definition.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The recollection list reader and the seen marks: tables of definition
 // lines, the malformed and over-long ones reported by line and contained.
+#include "screens/definition_fields.h"
 #include "screens/recollection_definition.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(RecollectionDefinition, FieldsSplitAtCommasAndColons) {
   } cases[] = {{"TEXT,SCRIPT", 0, "TEXT"}, {"TEXT,SCRIPT", 1, "SCRIPT"}, {"TEXT:SCRIPT,X", 2, "X"},
                {"TEXT", 1, ""},          {"", 0, ""},                  {"A,,B", 2, "B"},
                {"A,", 1, ""}};
-  for (const auto& c : cases) EXPECT_EQ(RecollectionField(c.line, c.n), c.field) << c.line << " #" << c.n;
+  for (const auto& c : cases) EXPECT_EQ(DefinitionField(c.line, c.n), c.field) << c.line << " #" << c.n;
 }
 
 TEST(RecollectionDefinition, MalformedLinesAreReportedByLineAndLeftOut) {
