@@ -103,7 +103,7 @@ bool SdlPlatform::Open(std::string* error) {
 bool SdlPlatform::OpenWindow(std::string* error) {
   const int height = kScreenHeight + MenuBarHeight();
   window_ = SDL_CreateWindow(kStartupCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth, height, SDL_WINDOW_SHOWN);
+                             kScreenWidth, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     SetError(error, std::string("window: ") + SDL_GetError());
     return false;
@@ -127,7 +127,9 @@ bool SdlPlatform::OpenWindow(std::string* error) {
     return false;
   }
   SDL_SetTextureBlendMode(picture_texture_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(picture_texture_, SDL_ScaleModeLinear);
+  SetScaleFilter(scale_filter_);
+  // Small enough for any desktop, large enough for the menu bar to stay usable.
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4 + MenuBarHeight());
   UploadPicture(Rect{0, 0, kScreenWidth, kScreenHeight});
   // Black at once rather than whatever the window held.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

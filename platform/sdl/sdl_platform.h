@@ -52,6 +52,9 @@ class SdlPlatform final : public Platform {
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   bool WaitForEvent(uint32_t ms) override;
+  /// The timer's next tick, or now while a picture or menu frame waits to
+  /// be shown or a menu click to be dispatched.
+  uint32_t NextDueTick() override;
 
   void SetEventSink(WindowEvents* sink) override;
   void ProcessMessages() override;
@@ -70,6 +73,8 @@ class SdlPlatform final : public Platform {
   void SetResizable(bool resizable) override;
   bool EnterFullScreen() override;
   void LeaveFullScreen() override;
+  /// Smooth: linear filtering; sharp: nearest, at whole-number factors where they fit.
+  void SetScaleFilter(ScaleFilter filter) override;
 
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void SetMenuBarVisible(bool visible) override;
@@ -156,6 +161,8 @@ class SdlPlatform final : public Platform {
   void GrowWindowHeight(int delta);
   /// Leaves SDL's full screen after the window manager took it away.
   void DropFullScreen();
+  /// Alt+Enter; true when the key press was that shortcut.
+  bool HandleFullScreenKey(const SDL_Event& event);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -177,8 +184,7 @@ class SdlPlatform final : public Platform {
   MenuFont menu_font_;
 
   bool full_screen_ = false;
-  int full_screen_width_ = 0;
-  int full_screen_height_ = 0;
+  ScaleFilter scale_filter_ = ScaleFilter::Smooth;
 
   // Mouse buttons pressed over the picture: their release goes to the game
   // wherever it happens. Index by MouseButton.
