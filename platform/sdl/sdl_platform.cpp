@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/desktop_open.h"
 #include "platform/drive_kind.h"
@@ -166,16 +167,23 @@ void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 bool SdlPlatform::WaitForEvent(uint32_t ms) {
   const int timeout = static_cast<int>(std::min<uint32_t>(ms, INT32_MAX));
-  return SDL_WaitEventTimeout(nullptr, timeout) == 1;
+  const bool event = SDL_WaitEventTimeout(nullptr, timeout) == 1;
+  // The wait has just read the display connection and found nothing.
+  queue_seen_empty_ = !event;
+  return event;
 }
 
 void SdlPlatform::SetEventSink(WindowEvents* sink) { sink_ = sink; }
 
 void SdlPlatform::ProcessMessages() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    input_trace_.EventTaken(event, dialog_ != nullptr);
-    HandleEvent(event);
+  // Reading the display connection costs a dozen system calls: not again
+  // right after a wait that timed out on it.
+  if (!std::exchange(queue_seen_empty_, false)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      input_trace_.EventTaken(event, dialog_ != nullptr);
+      HandleEvent(event);
+    }
   }
   FireTimerWhenDue();
   RenderIfNeeded();

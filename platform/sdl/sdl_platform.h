@@ -203,6 +203,8 @@ class SdlPlatform final : public Platform {
   bool close_menus_ = false;
 
   uint32_t last_tick_ = 0;
+  // The last WaitForEvent timed out: no event was waiting when it returned.
+  bool queue_seen_empty_ = false;
   bool in_timer_ = false;
   bool in_render_ = false;
   // Something outside ImGui changed the window (resize, expose, picture).

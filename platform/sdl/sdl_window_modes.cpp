@@ -59,6 +59,15 @@ void SdlPlatform::SetResizable(bool resizable) {
 
 bool SdlPlatform::EnterFullScreen() {
   if (full_screen_) return true;
+  // Without a window manager nobody else gives the window the display's
+  // size and place; with one, it does so anyway. The engine restores the
+  // window's own size and place when full screen ends.
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect bounds{};
+  if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
   // The desktop's own resolution: a display-mode change is unreliable on
   // today's desktops, and the picture scales to any size anyway.
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
