@@ -57,6 +57,10 @@ void FrameLoop::AppIdle() {
       PaceTo(start, static_cast<uint32_t>(std::clamp(auto_level, 0, 10)) * 4 + 15);
       return;
     }
+    if (NextPassesAreQuiet()) {
+      SleepThroughQuietPasses(start);
+      return;
+    }
   }
   if (gates.GameMode == kModeMap) form_.map_screen.PassStep(form_.input.mouse_x, form_.input.mouse_y);
   if (gates.GameMode == kModeGallery) form_.gallery.FrameStep();
@@ -85,6 +89,58 @@ void FrameLoop::StoryPass(uint32_t /*start*/) {
 }
 
 void FrameLoop::EffectAnimationStep() {}
+
+// After this pass, the story waits for something only input or the timer
+// can bring, no effect animates and nothing but the loop itself looks at
+// the pass: every further pass until then would draw its random value, count
+// the click cool-down down and change nothing else.
+bool FrameLoop::NextPassesAreQuiet() const {
+  const GateFlags& gates = form_.gates;
+  const InterpreterState& st = form_.interpreter.state;
+  if (gates.GameMode != kModeStory || gates.FirstPassPending || gates.PresentationBusy) return false;
+  if (gates.QuitRequested || gates.BacklogOpen || gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen) return false;
+  if (form_.ShownDialog() || form_.platform.MenuLoopActive()) return false;
+  if (st.SkipState != 0 || form_.vars.S[26] != 0 || form_.EffectAnimationActive()) return false;
+  return StoryHeld();
+}
+
+void FrameLoop::CatchUpQuietPasses(uint32_t passes) {
+  GateFlags& gates = form_.gates;
+  pass_counter_ += passes;
+  if (gates.ClickCooldown > 0) {
+    gates.ClickCooldown = static_cast<int32_t>(
+        std::max<int64_t>(0, int64_t{gates.ClickCooldown} - int64_t{passes}));
+  }
+  for (uint32_t i = 0; i < passes; ++i) form_.random.Next();
+}
+
+// Instead of waking every 20 ms to find nothing to do, the loop sleeps until
+// the pass at which the platform has work again (the timer's tick, input it
+// was scripted to deliver), or until input arrives, and then counts the
+// passes it slept through as if they had run. On the virtual clock the
+// story therefore sees exactly the passes it always saw.
+void FrameLoop::SleepThroughQuietPasses(uint32_t start) {
+  Platform& platform = form_.platform;
+  const uint32_t due = platform.NextDueTick() - start;
+  // A due time in the past (or more than half the clock's range ahead) is now.
+  const uint32_t until_due = due > 0x7FFFFFFFu ? 0 : due;
+  const uint32_t passes =
+      std::clamp<uint32_t>((until_due + kMinPassMs - 1) / kMinPassMs, 1, kMaxQuietPasses);
+  const uint32_t length = passes * kMinPassMs;
+  for (uint32_t elapsed = platform.TickCount() - start; elapsed < length;
+       elapsed = platform.TickCount() - start) {
+    if (!platform.WaitForEvent(length - elapsed)) continue;
+    // Input: the passes that began meanwhile were quiet; this one goes on
+    // as an ordinary pass.
+    const uint32_t begun = std::min((platform.TickCount() - start) / kMinPassMs, passes - 1);
+    CatchUpQuietPasses(begun);
+    platform.ProcessMessages();
+    if (form_.Closed()) return;
+    PaceTo(start + begun * kMinPassMs, kMinPassMs);
+    return;
+  }
+  CatchUpQuietPasses(passes - 1);
+}
 
 // The rest of the pass is slept away, but input that arrives meanwhile is
 // handled at once (a click at a page end shows the next page without

@@ -31,6 +31,8 @@ class FrameLoop {
 
   /// The shortest pass, in milliseconds.
   static constexpr uint32_t kMinPassMs = 20;
+  /// The longest quiet sleep, in passes: the loop still looks round once a second.
+  static constexpr uint32_t kMaxQuietPasses = 50;
 
  private:
   void StoryPass(uint32_t start);
@@ -39,6 +41,14 @@ class FrameLoop {
   /// The timer's hover step: the pointer left (or came back to) the picture.
   void HoverStep();
   void PaceTo(uint32_t start, uint32_t length);
+  /// Whether the passes after this one, up to the next input or timer
+  /// tick, can only draw their random value and count the cool-down.
+  bool NextPassesAreQuiet() const;
+  /// What `passes` quiet passes would have done.
+  void CatchUpQuietPasses(uint32_t passes);
+  /// Ends a pass that began at `start` (tick count) by sleeping through
+  /// the quiet passes after it, up to the platform's next due tick or input.
+  void SleepThroughQuietPasses(uint32_t start);
   bool StoryHeld() const;
 
   TForm1& form_;

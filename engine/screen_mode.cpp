@@ -1,3 +1,4 @@
+// Switching between the window, desktop full screen and the borderless window.
 #include "engine/screen_mode.h"
 
 #include "engine/tform1.h"
@@ -8,21 +9,33 @@ void ScreenMode::EnterScreenMode() {
   const int32_t smode = form_.settings.SMode;
   if (FullScreenActive || smode == 0) return;
   Platform& p = form_.platform;
-  remembered_ = p.GetWindowGeometry();
+  // From the borderless window the place to return to is already kept.
+  if (!borderless_) remembered_ = p.GetWindowGeometry();
   p.SetBorderless(true);
   WindowGeometry corner = remembered_;
   corner.left = 0;
   corner.top = 0;
   p.SetWindowGeometry(corner);
   SetMenuBarVisible(false);
+  borderless_ = true;
   if (smode != 1) return;
   if (p.EnterFullScreen()) {
     FullScreenActive = true;
+    borderless_ = false;
     return;
   }
-  // No exclusive mode: stay in a sizeable window, without a message.
-  FullScreenActive = false;
+  // No full screen: stay in a sizeable window, without a message.
+  RestoreWindow();
+}
+
+void ScreenMode::RestoreWindow() {
+  Platform& p = form_.platform;
+  borderless_ = false;
   SetMenuBarVisible(true);
+  if (top_bar_visible_) {
+    top_bar_visible_ = false;
+    p.SetTopBar(form_.menus.top_bar, false);
+  }
   p.SetBorderless(false);
   p.SetResizable(true);
   p.SetWindowGeometry(remembered_);
@@ -31,45 +44,56 @@ void ScreenMode::EnterScreenMode() {
 void ScreenMode::LeaveFullScreen() {
   if (!FullScreenActive) return;
   FullScreenActive = false;
-  Platform& p = form_.platform;
-  p.LeaveFullScreen();
-  SetMenuBarVisible(true);
-  top_bar_visible_ = false;
-  p.SetTopBar(form_.menus.top_bar, false);
-  p.SetBorderless(false);
-  p.SetResizable(false);
-  p.SetWindowGeometry(remembered_);
+  form_.platform.LeaveFullScreen();
+  RestoreWindow();
 }
 
 void ScreenMode::DropToWindowMode() {
   if (!FullScreenActive) return;
   FullScreenActive = false;
   form_.settings.SMode = 0;
-  Platform& p = form_.platform;
-  SetMenuBarVisible(true);
-  p.SetBorderless(false);
-  p.SetResizable(false);
-  p.SetWindowGeometry(remembered_);
-  form_.settings_store.WriteSettingInt("SMode", 0);
+  RestoreWindow();
+  StoreSMode();
 }
 
 void ScreenMode::ApplyScreenModeSetting() {
-  const bool want_full_screen = form_.settings.SMode != 0;
-  if (want_full_screen != FullScreenActive) {
+  const int32_t smode = form_.settings.SMode;
+  const int32_t now = FullScreenActive ? 1 : borderless_ ? 2 : 0;
+  if (smode != now) {
     if (FullScreenActive) {
       LeaveFullScreen();
-    } else {
-      EnterScreenMode();
+    } else if (borderless_) {
+      RestoreWindow();
     }
+    EnterScreenMode();
   }
-  form_.settings_store.WriteSettingInt("SMode", form_.settings.SMode);
+  StoreSMode();
+}
+
+void ScreenMode::ApplyScaleFilterSetting() {
+  form_.platform.SetScaleFilter(ScaleFilterFromSetting(form_.settings.ScaleFilter));
+  form_.settings_store.WriteSettingInt("ScaleFilter", form_.settings.ScaleFilter);
+}
+
+void ScreenMode::ToggleFullScreen() {
+  if (FullScreenActive) {
+    LeaveFullScreen();
+  } else {
+    if (borderless_) RestoreWindow();
+    form_.settings.SMode = 1;
+    EnterScreenMode();
+  }
+  form_.settings.SMode = FullScreenActive ? 1 : 0;
+  StoreSMode();
 }
 
 void ScreenMode::SpeedButton5Click() {
   LeaveFullScreen();
   form_.settings.SMode = FullScreenActive ? 1 : 0;
-  form_.settings_store.WriteSettingInt("SMode", form_.settings.SMode);
+  StoreSMode();
 }
+
+void ScreenMode::StoreSMode() { form_.settings_store.WriteSettingInt("SMode", form_.settings.SMode); }
 
 void ScreenMode::SetMenuBarVisible(bool visible) {
   if (visible == menu_bar_visible_) return;

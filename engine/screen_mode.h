@@ -12,18 +12,27 @@ class ScreenMode {
  public:
   explicit ScreenMode(TForm1& form) : form_(form) {}
 
-  /// Enters the mode of SMode 1 (exclusive 800 x 600) or 2 (borderless at the
-  /// top-left corner). Falls back to a sizeable window when full screen fails.
+  /// Enters the mode of SMode 1 (full screen at the desktop's resolution,
+  /// the picture scaled) or 2 (borderless at the top-left corner). Falls
+  /// back to a sizeable window when full screen is refused.
   void EnterScreenMode();
-  /// Returns from full screen to the window (only while FullScreenActive).
+  /// Returns from full screen to the window's size and place from before
+  /// (only while FullScreenActive).
   void LeaveFullScreen();
-  /// The window was resized while in full screen: back to the window for good
+  /// The desktop took full screen away: back to the window for good
   /// (SMode 0, stored).
   void DropToWindowMode();
   /// Carries out a change of the screen-mode setting (`settings.SMode`) made
-  /// by the config screen or the settings dialog: leaves full screen, or
-  /// enters the mode asked for, when it differs from the window's; stores SMode.
+  /// by the config screen or the settings dialog: leaves full screen or the
+  /// borderless window, or enters the mode asked for, when it differs from
+  /// the window's; stores SMode.
   void ApplyScreenModeSetting();
+  /// Carries out a change of `settings.ScaleFilter` (0 smooth, 1 sharp) and
+  /// stores it.
+  void ApplyScaleFilterSetting();
+  /// Alt+Enter: full screen when not in it (SMode 1), the window when in it
+  /// (SMode 0); the new SMode is stored, as the top bar's button stores it.
+  void ToggleFullScreen();
   /// The top bar's "Window モード" button.
   void SpeedButton5Click();
   /// Shows or hides the main menu's four top-level items.
@@ -32,9 +41,16 @@ class ScreenMode {
   void TrackTopBar(int mouse_y);
 
   bool FullScreenActive = false;
+  /// The borderless window of SMode 2 is on show.
+  bool BorderlessActive() const { return borderless_; }
 
  private:
+  /// Back to the sizeable window with its border, menu bar, size and place.
+  void RestoreWindow();
+  void StoreSMode();
+
   WindowGeometry remembered_;
+  bool borderless_ = false;
   bool menu_bar_visible_ = true;
   bool top_bar_visible_ = false;
   TForm1& form_;

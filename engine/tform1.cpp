@@ -195,6 +195,7 @@ void TForm1::ReadStartupSettings() {
   // storing the change.
   if (settings.SMode == 0 && screen_w <= 600) settings.SMode = 2;
   if (options.screen_mode) settings.SMode = *options.screen_mode;
+  platform.SetScaleFilter(ScaleFilterFromSetting(settings.ScaleFilter));
   ApplyDerivedSettings();
 }
 

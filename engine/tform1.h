@@ -240,6 +240,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void PBPaint() override { frame_loop.PBPaint(); }
   void CloseRequested() override { Close(); }
   void FormResize() override { screen_mode.DropToWindowMode(); }
+  void FullScreenKey() override { screen_mode.ToggleFullScreen(); }
   void MenuClick(int id) override { input.MenuClick(id); }
   void FormActivate(bool active) override;
 

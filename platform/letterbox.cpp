@@ -30,6 +30,26 @@ PictureArea FitPicture(int area_x, int area_y, int area_width, int area_height) 
   return out;
 }
 
+ScaleFilter ScaleFilterFromSetting(int value) { return value == 1 ? ScaleFilter::Sharp : ScaleFilter::Smooth; }
+
+PictureArea FitPictureSharp(int area_x, int area_y, int area_width, int area_height) {
+  if (area_width < kScreenWidth || area_height < kScreenHeight) {
+    return FitPicture(area_x, area_y, area_width, area_height);
+  }
+  const int factor = std::min(area_width / kScreenWidth, area_height / kScreenHeight);
+  PictureArea out;
+  out.width = kScreenWidth * factor;
+  out.height = kScreenHeight * factor;
+  out.x = area_x + (area_width - out.width) / 2;
+  out.y = area_y + (area_height - out.height) / 2;
+  return out;
+}
+
+PictureArea PlacePicture(ScaleFilter filter, int area_x, int area_y, int area_width, int area_height) {
+  if (filter == ScaleFilter::Sharp) return FitPictureSharp(area_x, area_y, area_width, area_height);
+  return FitPicture(area_x, area_y, area_width, area_height);
+}
+
 bool WindowToPicture(const PictureArea& area, int window_x, int window_y, int& picture_x,
                      int& picture_y) {
   picture_x = 0;

@@ -18,6 +18,23 @@ struct PictureArea {
 /// picture of size 0.
 PictureArea FitPicture(int area_x, int area_y, int area_width, int area_height);
 
+/// How the picture is scaled into its place (the `ScaleFilter` setting).
+enum class ScaleFilter {
+  Smooth,  ///< any size that fits, filtered (0)
+  Sharp,   ///< whole-number factors, nearest pixel (1)
+};
+
+/// The setting's stored value to a filter: 1 sharp, anything else smooth.
+ScaleFilter ScaleFilterFromSetting(int value);
+
+/// Sharp placement: the picture at the largest whole-number factor (1, 2,
+/// 3...) that fits the area, centred; when not even factor 1 fits, the
+/// smooth fit of FitPicture (then drawn with the nearest pixel).
+PictureArea FitPictureSharp(int area_x, int area_y, int area_width, int area_height);
+
+/// FitPicture or FitPictureSharp, as the filter asks.
+PictureArea PlacePicture(ScaleFilter filter, int area_x, int area_y, int area_width, int area_height);
+
 /// Maps the window point (window_x, window_y) to picture coordinates. Returns
 /// whether the point lies on the picture; (picture_x, picture_y) is always set,
 /// clamped into 0..799 and 0..599 (0, 0 for a picture of size 0).

@@ -11,6 +11,7 @@
 #include "graphics/frame_clock.h"
 #include "graphics/surface.h"
 #include "text/input.h"
+#include "platform/letterbox.h"
 #include "platform/menu.h"
 #include "audio/sound_device.h"
 
@@ -41,8 +42,13 @@ class WindowEvents {
   /// The user asked to close the window (close box, window manager). The
   /// engine asks its question and closes itself when the close is granted.
   virtual void CloseRequested() = 0;
-  /// The user resized the window (only reported while in full screen).
+  /// Full screen was taken away from the window by the desktop (the window
+  /// was minimised or another program took the display); only reported
+  /// while in full screen. Resizing a window reports nothing: the picture
+  /// is scaled to any size.
   virtual void FormResize() = 0;
+  /// The player pressed Alt+Enter: full screen on or off.
+  virtual void FullScreenKey() {}
   /// A menu item or top-bar button was chosen.
   virtual void MenuClick(int id) = 0;
   /// The window became active (focused) or inactive.
@@ -87,6 +93,13 @@ class Platform : public FrameClock {
     return false;
   }
 
+  /// The tick count at which the platform next has work of its own for the
+  /// engine without outside input: the 55 ms timer's next tick, a picture
+  /// still to show, and (headless) the next scripted input, screenshot or
+  /// the end of the run. The frame loop sleeps through its idle passes up to
+  /// it. The default is now: no pass is slept through.
+  virtual uint32_t NextDueTick() { return TickCount(); }
+
   // --- Events ------------------------------------------------------------
 
   /// Sets who receives window events; nullptr stops delivery.
@@ -120,14 +133,18 @@ class Platform : public FrameClock {
   virtual void SetWindowGeometry(const WindowGeometry& geometry) = 0;
   /// Removes (true) or restores (false) the window border.
   virtual void SetBorderless(bool borderless) = 0;
-  /// Lets the user resize the window (the sizeable border).
+  /// Lets the user resize and maximise the window (the sizeable border).
   virtual void SetResizable(bool resizable) = 0;
-  /// Takes the display into an exclusive 800 x 600 mode, trying 24, 32 and
-  /// then 16 bits a pixel. Returns false, leaving the desktop as it was,
-  /// when no mode is accepted.
+  /// Shows the window full screen at the desktop's own resolution, the
+  /// picture scaled into it with black bars; the display mode is never
+  /// changed. Returns false, leaving the window as it was, when the desktop
+  /// refuses.
   virtual bool EnterFullScreen() = 0;
-  /// Returns the display to the desktop mode.
+  /// Returns the window to its size and place from before full screen.
   virtual void LeaveFullScreen() = 0;
+  /// How the picture is scaled when the window or screen is larger or
+  /// smaller than 800 x 600. The menus and dialogs keep their own pixels.
+  virtual void SetScaleFilter(ScaleFilter /*filter*/) {}
 
   // --- Menus ---------------------------------------------------------------
 

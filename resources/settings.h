@@ -54,6 +54,10 @@ struct Settings {
   int32_t TXBG_B = 0;
   int32_t TXBG_A = 0;
   int32_t TXBG_A2 = 0;
+  /// Our own value, not one of the original set: how the picture is scaled
+  /// in a window or full screen larger than 800 x 600. 0 smooth (default),
+  /// 1 sharp (nearest pixel, whole-number factors where they fit).
+  int32_t ScaleFilter = 0;
 };
 
 /// Start-up steps 10 and 11: CDDir (one trailing '\\' or '/' removed) in one open, then everything else in

@@ -73,13 +73,16 @@ bool ApplyDialogInput(Dialog& dialog, const DialogInput& d) {
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
   window_.Resize(kScreenWidth, kScreenHeight);
   answered_.assign(config_.input.size(), false);
-  geometry_ = {(config_.desktop_width - kScreenWidth) / 2, (config_.desktop_height - kScreenHeight) / 2,
-               kScreenWidth, kScreenHeight};
+  // The client area holds the menu bar and the picture at its own size.
+  const int height = kScreenHeight + kMenuBarHeight;
+  geometry_ = {(config_.desktop_width - kScreenWidth) / 2, (config_.desktop_height - height) / 2, kScreenWidth,
+               height};
   std::stable_sort(config_.screenshots.begin(), config_.screenshots.end(),
                    [](const HeadlessConfig::Shot& a, const HeadlessConfig::Shot& b) { return a.ms < b.ms; });
 }
 
 void HeadlessPlatform::ProcessMessages() {
+  ++pumps_;
   // A warped pointer arrives as a move, as a real window reports it.
   const std::vector<Point> warps = std::exchange(pending_warps_, {});
   for (const Point& p : warps) {
@@ -98,6 +101,15 @@ void HeadlessPlatform::ProcessMessages() {
   TakeDueScreenshots();
 }
 
+uint32_t HeadlessPlatform::NextDueTick() {
+  if (!pending_warps_.empty()) return now_;
+  uint32_t due = next_tick_;
+  if (next_event_ < config_.input.size()) due = std::min(due, config_.input[next_event_].ms);
+  if (next_shot_ < config_.screenshots.size()) due = std::min(due, config_.screenshots[next_shot_].ms);
+  if (config_.run_for) due = std::min(due, *config_.run_for);
+  return std::max(due, now_);
+}
+
 bool HeadlessPlatform::HostQuit() {
   return QuitSignalArrived() || (config_.run_for && now_ >= *config_.run_for);
 }
@@ -108,11 +120,20 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     return;
   }
   if (!sink_ || (dialog_ && HeldBackByDialog(e.kind))) return;
+  if (e.kind == InputEvent::Kind::Resize) {
+    ResizeWindow(e.x, e.y);
+    return;
+  }
+  if (e.kind == InputEvent::Kind::KeyDown && e.alt && e.key == Key::Return) {
+    // The window's own shortcut: the game never sees the key.
+    sink_->FullScreenKey();
+    return;
+  }
   if (MenuTakes(e)) return;
   switch (e.kind) {
-    case InputEvent::Kind::Move: sink_->PBMouseMove(e.x, e.y); break;
-    case InputEvent::Kind::Down: sink_->PBMouseDown(e.button, e.x, e.y); break;
-    case InputEvent::Kind::Up: sink_->PBMouseUp(e.button, e.x, e.y); break;
+    case InputEvent::Kind::Move:
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Up: DispatchMouse(e); break;
     case InputEvent::Kind::Wheel: sink_->FormMouseWheel(e.delta); break;
     case InputEvent::Kind::KeyDown:
       sink_->FormKeyDown(e.key);
@@ -127,7 +148,56 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     case InputEvent::Kind::Close: sink_->CloseRequested(); break;
     case InputEvent::Kind::Answer: break;  // taken by the next message box
     case InputEvent::Kind::Dialog: break;
+    case InputEvent::Kind::Resize: break;
   }
+}
+
+PictureArea HeadlessPlatform::CurrentPictureArea() const {
+  if (full_screen_) return PlacePicture(scale_filter_, 0, 0, config_.desktop_width, config_.desktop_height);
+  const int bar = menu_bar_visible_ ? kMenuBarHeight : 0;
+  return PlacePicture(scale_filter_, 0, bar, geometry_.width, geometry_.height - bar);
+}
+
+bool HeadlessPlatform::MapToPicture(const InputEvent& e, int& x, int& y) const {
+  const bool inside = WindowToPicture(CurrentPictureArea(), e.x, e.y, x, y);
+  const bool on_menu_bar = !full_screen_ && menu_bar_visible_ && e.y < kMenuBarHeight;
+  return inside && !on_menu_bar;
+}
+
+void HeadlessPlatform::DispatchMouse(const InputEvent& e) {
+  int x = e.x;
+  int y = e.y;
+  bool& held = window_press_held_[static_cast<int>(e.button)];
+  if (e.in_window) {
+    const bool on_picture = MapToPicture(e, x, y);
+    // As the real window: a release goes to the game wherever it happens
+    // when the press did; a press or move off the picture does not.
+    if (e.kind == InputEvent::Kind::Up) {
+      if (!std::exchange(held, false)) return;
+    } else if (!on_picture) {
+      return;
+    } else if (e.kind == InputEvent::Kind::Down) {
+      held = true;
+    }
+  }
+  switch (e.kind) {
+    case InputEvent::Kind::Move: sink_->PBMouseMove(x, y); break;
+    case InputEvent::Kind::Down: sink_->PBMouseDown(e.button, x, y); break;
+    case InputEvent::Kind::Up: sink_->PBMouseUp(e.button, x, y); break;
+    default: break;
+  }
+}
+
+void HeadlessPlatform::ResizeWindow(int width, int height) {
+  if (full_screen_ || !resizable_ || width < 1 || height < 1) return;
+  geometry_.width = width;
+  geometry_.height = height;
+}
+
+void HeadlessPlatform::SetMenuBarVisible(bool visible) {
+  if (visible == menu_bar_visible_) return;
+  menu_bar_visible_ = visible;
+  if (!full_screen_) geometry_.height = std::max(1, geometry_.height + (visible ? kMenuBarHeight : -kMenuBarHeight));
 }
 
 bool HeadlessPlatform::MenuTakes(const InputEvent& e) {

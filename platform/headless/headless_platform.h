@@ -37,6 +37,10 @@ class HeadlessPlatform final : public Platform {
     sound_.Advance(ms);
   }
 
+  /// The earliest of the next timer tick, scripted input line, screenshot
+  /// and the end of the run; now while a warped pointer waits.
+  uint32_t NextDueTick() override;
+
   void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
   void ProcessMessages() override;
   /// The run time is over, or a quit signal arrived.
@@ -54,9 +58,11 @@ class HeadlessPlatform final : public Platform {
   void SetResizable(bool resizable) override { resizable_ = resizable; }
   bool EnterFullScreen() override;
   void LeaveFullScreen() override { full_screen_ = false; }
+  void SetScaleFilter(ScaleFilter filter) override { scale_filter_ = filter; }
 
   void SetMenuBar(const std::vector<MenuItem>& items) override { menu_bar_ = items; }
-  void SetMenuBarVisible(bool visible) override { menu_bar_visible_ = visible; }
+  /// The window grows or shrinks by the bar, as the real one does.
+  void SetMenuBarVisible(bool visible) override;
   void SetTopBar(const std::vector<MenuItem>& buttons, bool visible) override;
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
   void ClosePopupMenu() override { popup_open_ = false; }
@@ -80,8 +86,20 @@ class HeadlessPlatform final : public Platform {
   /// No optical drives on a headless host: deterministic archive lookup.
   bool IsOpticalDrive(const std::string&) override { return false; }
 
+  /// The player resizes the window's client area (menu bar included) to
+  /// width x height, as the `resize` input line does; ignored in full screen.
+  void ResizeWindow(int width, int height);
+  /// Where the picture sits in the window's client area now (or on the
+  /// desktop in full screen), as the real window places it.
+  PictureArea CurrentPictureArea() const;
+
   // What tests look at.
   const Surface& window() const { return window_; }
+  bool resizable() const { return resizable_; }
+  /// How many times the engine pumped events (ProcessMessages): what a real
+  /// window would have woken up for.
+  uint32_t pumps() const { return pumps_; }
+  ScaleFilter scale_filter() const { return scale_filter_; }
   const std::string& caption() const { return caption_; }
   const std::vector<MenuItem>& menu_bar() const { return menu_bar_; }
   bool menu_bar_visible() const { return menu_bar_visible_; }
@@ -114,9 +132,16 @@ class HeadlessPlatform final : public Platform {
   void TakeDueScreenshots();
   MessageAnswer NextAnswer(MessageKind kind);
 
+  /// Maps a mouse event given in client pixels onto the picture; false when
+  /// the point is off the picture or on the menu bar.
+  bool MapToPicture(const InputEvent& e, int& x, int& y) const;
+  /// Delivers a mouse event, mapped first when it is in client pixels.
+  void DispatchMouse(const InputEvent& e);
+
   HeadlessConfig config_;
   WindowEvents* sink_ = nullptr;
   uint32_t now_ = 0;
+  uint32_t pumps_ = 0;
   uint32_t next_tick_ = 55;
   size_t next_event_ = 0;
   size_t next_shot_ = 0;
@@ -124,12 +149,16 @@ class HeadlessPlatform final : public Platform {
   std::string caption_;
   WindowGeometry geometry_;
   bool borderless_ = false;
-  bool resizable_ = false;
+  bool resizable_ = true;
+  ScaleFilter scale_filter_ = ScaleFilter::Smooth;
+  bool window_press_held_[3] = {false, false, false};  ///< by MouseButton: a client-pixel press given to the game
   bool full_screen_ = false;
   bool menu_bar_visible_ = true;
   bool top_bar_visible_ = false;
   std::vector<MenuItem> menu_bar_;
   std::vector<MenuItem> popup_items_;
+  /// The menu bar's height, as the real window's.
+  static constexpr int kMenuBarHeight = 20;
   int popup_x_ = 0;
   int popup_y_ = 0;
   bool popup_open_ = false;

@@ -115,6 +115,28 @@ std::string ParseEvent(const std::vector<std::string>& w, const std::string& lin
     out.push_back(e);
     return "";
   };
+  if (verb == "wmove" || verb == "wclick") {
+    e.in_window = true;
+    if (verb == "wmove") {
+      if (args != 2 || !ToInt(w[2], e.x) || !ToInt(w[3], e.y)) return "wmove takes X Y";
+      e.kind = InputEvent::Kind::Move;
+      out.push_back(e);
+      return "";
+    }
+    std::string err = mouse(InputEvent::Kind::Down);
+    if (!err.empty()) return err;
+    e.kind = InputEvent::Kind::Up;
+    out.push_back(e);
+    return "";
+  }
+  if (verb == "resize") {
+    if (args != 2 || !ToInt(w[2], e.x) || !ToInt(w[3], e.y) || e.x < 1 || e.y < 1) {
+      return "resize takes WIDTH HEIGHT (at least 1)";
+    }
+    e.kind = InputEvent::Kind::Resize;
+    out.push_back(e);
+    return "";
+  }
   if (verb == "move") {
     if (args != 2 || !ToInt(w[2], e.x) || !ToInt(w[3], e.y)) return "move takes X Y";
     e.kind = InputEvent::Kind::Move;
@@ -140,6 +162,11 @@ std::string ParseEvent(const std::vector<std::string>& w, const std::string& lin
     if (args < 1) return verb + " takes a key name";
     std::string name = w[2];
     for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];  // "Left Shift"
+    constexpr std::string_view kAlt = "Alt+";
+    if (verb == "key" && name.size() > kAlt.size() && name.compare(0, kAlt.size(), kAlt) == 0) {
+      e.alt = true;
+      name.erase(0, kAlt.size());
+    }
     e.key = KeyFromName(name);
     if (e.key == Key::Other) return "unknown key \"" + name + "\"";
     e.kind = verb == "key" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

@@ -24,12 +24,17 @@ struct DialogInput {
 };
 
 struct InputEvent {
-  enum class Kind { Move, Down, Up, Wheel, KeyDown, KeyUp, Char, Close, Answer, Dialog };
+  enum class Kind { Move, Down, Up, Wheel, KeyDown, KeyUp, Char, Close, Answer, Dialog, Resize };
   uint32_t ms = 0;
   int line = 0;  ///< the script line it came from (1 the first)
   Kind kind = Kind::Move;
-  int x = 0;
-  int y = 0;
+  int x = 0;  ///< resize: the client area's new width
+  int y = 0;  ///< resize: its new height
+  /// Mouse events: x, y are window client pixels (menu bar included), mapped
+  /// onto the picture as the real window maps them.
+  bool in_window = false;
+  /// KeyDown: Alt was held.
+  bool alt = false;
   MouseButton button = MouseButton::Left;
   int delta = 0;
   Key key = Key::Other;
@@ -44,7 +49,10 @@ struct InputEvent {
 /// `<ms> answer ok|cancel|yes|no`, and the dialog lines `<ms> dialog click
 /// NAME`, `<ms> dialog select|activate NAME ROW`, `<ms> dialog type NAME TEXT`
 /// (TEXT is the rest of the line, may be empty), `<ms> dialog set NAME VALUE`
-/// and `<ms> dialog key Escape|Return|Up|Down`. Blank lines and lines starting with "#"
+/// and `<ms> dialog key Escape|Return|Up|Down`. The window lines: `<ms> resize
+/// W H` (the player sizes the client area to W x H), `<ms> wmove X Y` and
+/// `<ms> wclick X Y [button]` (in client pixels, the menu bar included), and
+/// `<ms> key Alt+NAME` (the key with Alt held). Blank lines and lines starting with "#"
 /// are skipped. Events are returned in time order (stable for equal times).
 /// On a bad line returns false and sets `error` to a message naming it.
 bool ParseInputScript(std::string_view text, std::vector<InputEvent>& events, std::string& error);

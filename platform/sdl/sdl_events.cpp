@@ -122,13 +122,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
       if (full_screen_) DropFullScreen();
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Any size is fine: the picture is placed again at the next present.
       needs_present_ = true;
-      // Our own mode switch gives the mode's size; any other size in full
-      // screen means the window manager resized us.
-      if (full_screen_ && (event.window.data1 != full_screen_width_ ||
-                           event.window.data2 != full_screen_height_)) {
-        DropFullScreen();
-      }
       return;
     default:
       return;
@@ -182,8 +177,19 @@ void SdlPlatform::HandleMouseButton(const SDL_Event& event) {
   sink_->PBMouseDown(button, px, py);
 }
 
+bool SdlPlatform::HandleFullScreenKey(const SDL_Event& event) {
+  const SDL_Keycode code = event.key.keysym.sym;
+  if (code != SDLK_RETURN && code != SDLK_KP_ENTER) return false;
+  if ((event.key.keysym.mod & KMOD_ALT) == 0) return false;
+  // Held down, the key repeats: one toggle a press.
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && sink_) sink_->FullScreenKey();
+  return true;
+}
+
 void SdlPlatform::HandleKey(const SDL_Event& event) {
   if (!sink_) return;
+  // Alt+Enter belongs to the window, never to the game or a dialog.
+  if (event.type == SDL_KEYDOWN && HandleFullScreenKey(event)) return;
   const SDL_Keycode code = event.key.keysym.sym;
   const Key key = KeyFromSdl(code);
   // Releases always reach the game, so that a key held while a menu opened
@@ -209,6 +215,13 @@ void SdlPlatform::HandleKey(const SDL_Event& event) {
   }
   sink_->FormKeyDown(key);
   if (const char ch = ControlCharFromSdl(code)) sink_->FormKeyPress(ch);
+}
+
+uint32_t SdlPlatform::NextDueTick() {
+  const uint32_t now = SDL_GetTicks();
+  if (needs_present_ || ui_frames_ > 0 || picture_.Touched() || !pending_clicks_.empty()) return now;
+  const uint32_t due = last_tick_ + kTimerPeriodMs;
+  return now - last_tick_ >= kTimerPeriodMs ? now : due;
 }
 
 void SdlPlatform::FireTimerWhenDue() {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/desktop_open.h"
 #include "platform/drive_kind.h"
@@ -103,7 +104,7 @@ bool SdlPlatform::Open(std::string* error) {
 bool SdlPlatform::OpenWindow(std::string* error) {
   const int height = kScreenHeight + MenuBarHeight();
   window_ = SDL_CreateWindow(kStartupCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth, height, SDL_WINDOW_SHOWN);
+                             kScreenWidth, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     SetError(error, std::string("window: ") + SDL_GetError());
     return false;
@@ -127,7 +128,9 @@ bool SdlPlatform::OpenWindow(std::string* error) {
     return false;
   }
   SDL_SetTextureBlendMode(picture_texture_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(picture_texture_, SDL_ScaleModeLinear);
+  SetScaleFilter(scale_filter_);
+  // Small enough for any desktop, large enough for the menu bar to stay usable.
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4 + MenuBarHeight());
   UploadPicture(Rect{0, 0, kScreenWidth, kScreenHeight});
   // Black at once rather than whatever the window held.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -164,16 +167,23 @@ void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 bool SdlPlatform::WaitForEvent(uint32_t ms) {
   const int timeout = static_cast<int>(std::min<uint32_t>(ms, INT32_MAX));
-  return SDL_WaitEventTimeout(nullptr, timeout) == 1;
+  const bool event = SDL_WaitEventTimeout(nullptr, timeout) == 1;
+  // The wait has just read the display connection and found nothing.
+  queue_seen_empty_ = !event;
+  return event;
 }
 
 void SdlPlatform::SetEventSink(WindowEvents* sink) { sink_ = sink; }
 
 void SdlPlatform::ProcessMessages() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    input_trace_.EventTaken(event, dialog_ != nullptr);
-    HandleEvent(event);
+  // Reading the display connection costs a dozen system calls: not again
+  // right after a wait that timed out on it.
+  if (!std::exchange(queue_seen_empty_, false)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      input_trace_.EventTaken(event, dialog_ != nullptr);
+      HandleEvent(event);
+    }
   }
   FireTimerWhenDue();
   RenderIfNeeded();

@@ -55,6 +55,9 @@ class SdlPlatform final : public Platform {
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   bool WaitForEvent(uint32_t ms) override;
+  /// The timer's next tick, or now while a picture or menu frame waits to
+  /// be shown or a menu click to be dispatched.
+  uint32_t NextDueTick() override;
 
   void SetEventSink(WindowEvents* sink) override;
   void ProcessMessages() override;
@@ -73,6 +76,8 @@ class SdlPlatform final : public Platform {
   void SetResizable(bool resizable) override;
   bool EnterFullScreen() override;
   void LeaveFullScreen() override;
+  /// Smooth: linear filtering; sharp: nearest, at whole-number factors where they fit.
+  void SetScaleFilter(ScaleFilter filter) override;
 
   void SetMenuBar(const std::vector<MenuItem>& items) override;
   void SetMenuBarVisible(bool visible) override;
@@ -159,6 +164,8 @@ class SdlPlatform final : public Platform {
   void GrowWindowHeight(int delta);
   /// Leaves SDL's full screen after the window manager took it away.
   void DropFullScreen();
+  /// Alt+Enter; true when the key press was that shortcut.
+  bool HandleFullScreenKey(const SDL_Event& event);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -180,8 +187,7 @@ class SdlPlatform final : public Platform {
   MenuFont menu_font_;
 
   bool full_screen_ = false;
-  int full_screen_width_ = 0;
-  int full_screen_height_ = 0;
+  ScaleFilter scale_filter_ = ScaleFilter::Smooth;
 
   // Mouse buttons pressed over the picture: their release goes to the game
   // wherever it happens. Index by MouseButton.
@@ -200,6 +206,8 @@ class SdlPlatform final : public Platform {
   bool close_menus_ = false;
 
   uint32_t last_tick_ = 0;
+  // The last WaitForEvent timed out: no event was waiting when it returned.
+  bool queue_seen_empty_ = false;
   bool in_timer_ = false;
   bool in_render_ = false;
   // Something outside ImGui changed the window (resize, expose, picture).

@@ -52,7 +52,7 @@ PictureArea SdlPlatform::CurrentPictureArea() const {
   int height = kScreenHeight + MenuBarHeight();
   if (window_) SDL_GetWindowSize(window_, &width, &height);
   const int bar = MenuBarHeight();
-  return FitPicture(0, bar, width, height - bar);
+  return PlacePicture(scale_filter_, 0, bar, width, height - bar);
 }
 
 void SdlPlatform::RenderIfNeeded() {
@@ -97,13 +97,37 @@ void SdlPlatform::RenderIfNeeded() {
 
 bool SdlPlatform::PresentPicturePart(const Rect& part) {
   // Only where the software renderer keeps the window's pixels between
-  // presents, the picture is unscaled and nothing of ImGui lies over it.
+  // presents and nothing of ImGui lies over the picture.
   if (!software_renderer_ || frames_presented_ == 0 || menu_popup_open_ || top_bar_visible_) return false;
+  if (dialog_ || message_box_) return false;
   const PictureArea area = CurrentPictureArea();
-  if (area.width != kScreenWidth || area.height != kScreenHeight) return false;
-  const SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
-  const SDL_Rect to{area.x + part.left, area.y + part.top, part.Width(), part.Height()};
-  if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
+  if (area.width <= 0 || area.height <= 0) return false;
+  SDL_Rect to{};
+  if (area.width == kScreenWidth && area.height == kScreenHeight) {
+    const SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
+    to = SDL_Rect{area.x + part.left, area.y + part.top, part.Width(), part.Height()};
+    if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
+  } else {
+    // Scaled: the whole picture is drawn again, clipped to the window pixels
+    // the changed part covers (one picture pixel wider for the filter), so
+    // that its pixels come out exactly as in a full present.
+    const Rect grown{std::max(0, part.left - 1), std::max(0, part.top - 1),
+                     std::min(kScreenWidth, part.right + 1), std::min(kScreenHeight, part.bottom + 1)};
+    const auto scale = [](int v, int size, int full) { return static_cast<int>(int64_t{v} * size / full); };
+    const auto scale_up = [](int v, int size, int full) {
+      return static_cast<int>((int64_t{v} * size + full - 1) / full);
+    };
+    const int x0 = area.x + scale(grown.left, area.width, kScreenWidth);
+    const int y0 = area.y + scale(grown.top, area.height, kScreenHeight);
+    const int x1 = area.x + scale_up(grown.right, area.width, kScreenWidth);
+    const int y1 = area.y + scale_up(grown.bottom, area.height, kScreenHeight);
+    to = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect whole{area.x, area.y, area.width, area.height};
+    SDL_RenderSetClipRect(renderer_, &to);
+    const int copied = SDL_RenderCopy(renderer_, picture_texture_, nullptr, &whole);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (copied != 0) return false;
+  }
   SDL_RenderFlush(renderer_);
   if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) return false;
   input_trace_.FramePresented(false);

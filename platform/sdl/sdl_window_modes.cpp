@@ -1,4 +1,4 @@
-// Window geometry, border, caption, and the exclusive 800 x 600 display mode.
+// Window geometry, border, caption, desktop full screen and the scale filter.
 #include <SDL.h>
 
 #include <algorithm>
@@ -40,7 +40,8 @@ WindowGeometry SdlPlatform::GetWindowGeometry() {
 }
 
 void SdlPlatform::SetWindowGeometry(const WindowGeometry& geometry) {
-  if (full_screen_) return;
+  // Full screen and a maximised window keep the size the desktop gave them.
+  if (full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
   if (geometry.width > 0 && geometry.height > 0) {
     SDL_SetWindowSize(window_, geometry.width, geometry.height);
   }
@@ -58,39 +59,34 @@ void SdlPlatform::SetResizable(bool resizable) {
 
 bool SdlPlatform::EnterFullScreen() {
   if (full_screen_) return true;
+  // Without a window manager nobody else gives the window the display's
+  // size and place; with one, it does so anyway. The engine restores the
+  // window's own size and place when full screen ends.
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0) return false;
-  const int count = SDL_GetNumDisplayModes(display);
-  for (const int bits : {24, 32, 16}) {
-    for (int i = 0; i < count; ++i) {
-      SDL_DisplayMode mode{};
-      if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
-      if (mode.w != kScreenWidth || mode.h != kScreenHeight) continue;
-      if (static_cast<int>(SDL_BITSPERPIXEL(mode.format)) != bits) continue;
-      if (SDL_SetWindowDisplayMode(window_, &mode) != 0) continue;
-      // Without a window manager the window keeps its place when it goes
-      // full screen: put it on the display's corner first.
-      SDL_Rect bounds{};
-      if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(window_, 0);
-        continue;
-      }
-      // A driver may accept the request and keep the desktop mode: that is
-      // no exclusive 800 x 600 mode, so back out.
-      SDL_DisplayMode now{};
-      if (SDL_GetCurrentDisplayMode(display, &now) != 0 || now.w != mode.w || now.h != mode.h) {
-        SDL_SetWindowFullscreen(window_, 0);
-        continue;
-      }
-      full_screen_ = true;
-      full_screen_width_ = mode.w;
-      full_screen_height_ = mode.h;
-      needs_present_ = true;
-      return true;
-    }
+  SDL_Rect bounds{};
+  if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
   }
-  return false;
+  // The desktop's own resolution: a display-mode change is unreliable on
+  // today's desktops, and the picture scales to any size anyway.
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "tallow: full screen refused: %s\n", SDL_GetError());
+    SDL_SetWindowFullscreen(window_, 0);
+    return false;
+  }
+  full_screen_ = true;
+  needs_present_ = true;
+  return true;
+}
+
+void SdlPlatform::SetScaleFilter(ScaleFilter filter) {
+  scale_filter_ = filter;
+  if (picture_texture_) {
+    SDL_SetTextureScaleMode(picture_texture_,
+                            filter == ScaleFilter::Sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  needs_present_ = true;
 }
 
 void SdlPlatform::LeaveFullScreen() {

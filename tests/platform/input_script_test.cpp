@@ -43,6 +43,30 @@ TEST(InputScript, ParsesEveryEventForm) {
   EXPECT_EQ(events[10].ms, 100u);
 }
 
+TEST(InputScript, WindowLines) {
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("10 resize 1280 960\n20 wclick 640 500 right\n30 wmove 3 4\n"
+                               "40 key Alt+Return\n50 keyup Return\n",
+                               events, error))
+      << error;
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Resize);
+  EXPECT_EQ(events[0].x, 1280);
+  EXPECT_EQ(events[0].y, 960);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(events[i].kind, i == 1 ? InputEvent::Kind::Down : InputEvent::Kind::Up);
+    EXPECT_TRUE(events[i].in_window);
+    EXPECT_EQ(events[i].button, MouseButton::Right);
+  }
+  EXPECT_EQ(events[3].kind, InputEvent::Kind::Move);
+  EXPECT_TRUE(events[3].in_window);
+  EXPECT_EQ(events[4].kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(events[4].key, Key::Return);
+  EXPECT_TRUE(events[4].alt);
+  EXPECT_FALSE(events[5].alt);
+}
+
 TEST(InputScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
   std::vector<InputEvent> events;
   std::string error;
@@ -67,6 +91,11 @@ TEST(InputScript, BadLinesAreNamed) {
       {"10 jump\n", "unknown event \"jump\""},
       {"10 char ab\n", "char takes one character"},
       {"10\n", "a line starts with a time"},
+      {"10 resize 1280\n", "resize takes WIDTH HEIGHT"},
+      {"10 resize 0 600\n", "resize takes WIDTH HEIGHT"},
+      {"10 wmove 5\n", "wmove takes X Y"},
+      {"10 wclick 1 2 sideways\n", "unknown button"},
+      {"10 key Alt+NoSuchKey\n", "unknown key"},
   };
   for (const auto& c : cases) {
     std::vector<InputEvent> events;

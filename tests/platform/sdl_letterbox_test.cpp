@@ -32,6 +32,30 @@ TEST(LetterboxTest, FitsKeepingTheAspectCentred) {
   }
 }
 
+TEST(LetterboxTest, SharpScalingTakesTheLargestWholeFactorThatFits) {
+  const FitCase cases[] = {
+      {0, 20, 800, 600, {0, 20, 800, 600}},       // factor 1 exactly
+      {0, 0, 1599, 1199, {399, 299, 800, 600}},   // just short of 2: stays at 1, centred
+      {0, 0, 1600, 1200, {0, 0, 1600, 1200}},     // factor 2 exactly
+      {0, 0, 1920, 1080, {560, 240, 800, 600}},   // 16:9 desktop: the height allows only 1
+      {0, 0, 2560, 1440, {480, 120, 1600, 1200}}, // 1440p: 2
+      {0, 0, 3840, 2160, {720, 180, 2400, 1800}}, // 2160p: 3
+      {0, 20, 1280, 960, {240, 200, 800, 600}},   // a resized window under its bar
+      {0, 0, 640, 480, {0, 0, 640, 480}},         // smaller than factor 1: the smooth fit
+      {0, 0, 800, 599, {0, 0, 799, 599}},         // one row short: the smooth fit too
+  };
+  for (const FitCase& c : cases) {
+    const PictureArea got = PlacePicture(ScaleFilter::Sharp, c.x, c.y, c.width, c.height);
+    EXPECT_EQ(got.x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(got.y, c.expected.y) << c.width << "x" << c.height;
+    EXPECT_EQ(got.width, c.expected.width) << c.width << "x" << c.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.width << "x" << c.height;
+  }
+  // The stored setting: only 1 is sharp; a damaged value falls back to smooth.
+  EXPECT_EQ(ScaleFilterFromSetting(1), ScaleFilter::Sharp);
+  for (int v : {0, 2, -1, 1000}) EXPECT_EQ(ScaleFilterFromSetting(v), ScaleFilter::Smooth) << v;
+}
+
 TEST(LetterboxTest, EmptyAndHugeAreasAreSafe) {
   EXPECT_EQ(FitPicture(0, 20, 800, 0).width, 0);
   EXPECT_EQ(FitPicture(0, 20, -5, 600).height, 0);
