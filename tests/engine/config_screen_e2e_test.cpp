@@ -189,7 +189,7 @@ TEST(DemoConfigScreen, TheSettingsDialogStandsInWhenThePlayerPrefersIt) {
   demo.Store("CONFIG_MODE", 1);
   demo.Play(5000, kOpen);
   EXPECT_FALSE(demo.form->gates.ConfigScreenOpen);
-  EXPECT_NE(demo.err.find("the settings dialog"), std::string::npos) << demo.err;
+  EXPECT_EQ(demo.form->ShownDialog(), &demo.form->settings_dialog) << demo.err;
   EXPECT_TRUE(demo.form->interpreter.state.ScriptRunning);
   EXPECT_EQ(demo.form->gates.PresentationBusy, 0);
 }
@@ -201,7 +201,7 @@ TEST(DemoConfigScreen, AGameWithoutConfigPicturesUsesTheDialog) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(run.form->gates.ConfigScreenOpen);
   EXPECT_EQ(run.form->settings.CONFIG_MODE, 1);
-  EXPECT_NE(err.find("the settings dialog"), std::string::npos) << err;
+  EXPECT_EQ(run.form->ShownDialog(), &run.form->settings_dialog) << err;
 }
 
 // Keys that would open another screen, save or skip over the config screen do
