@@ -52,15 +52,8 @@ DialogFrameResult NameEntryDialogView::Draw(NameEntryDialog& dialog, const Pictu
                                             const std::string& composition, const std::function<void()>& nested,
                                             std::span<const DialogKey> keys) {
   DialogFrameResult result;
-  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(kWindowId);
-  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
-  if (!ImGui::BeginPopupModal(kWindowId, nullptr, flags)) return result;
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  result.visible = !ImGui::GetCurrentWindow()->Hidden;
+  if (!BeginDialogWindow(kWindowId, area, kWindowWidth, kWindowHeight)) return result;
+  result.visible = DialogWindowVisible();
   ImGui::TextUnformatted(kPrompt);
   ImGui::TextUnformatted(kLimit);
   for (int i = 0; i < 2; ++i) {
@@ -76,9 +69,7 @@ DialogFrameResult NameEntryDialogView::Draw(NameEntryDialog& dialog, const Pictu
   if (composition.empty()) {
     for (const DialogKey key : keys) dialog.Key(key);
   }
-  ImGui::PopStyleVar();
-  nested();
-  ImGui::EndPopup();
+  EndDialogWindow(nested);
   return result;
 }
 

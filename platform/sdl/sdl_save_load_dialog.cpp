@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/sdl_dialog_frame.h"
 #include "platform/text_codec.h"
 
 namespace tallow {
@@ -85,17 +86,10 @@ SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog,
   FrameResult result;
   const char* caption = dialog.mode() == SaveLoadMode::Save ? kSaveCaption : kLoadCaption;
   const std::string title = std::string(caption) + kWindowId;
-  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(title.c_str());
-  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
-                                 ImGuiWindowFlags_NoScrollbar;
-  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return result;
-  // The field and the buttons need an edge on the light window.
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  result.visible = !ImGui::GetCurrentWindow()->Hidden;
+  if (!BeginDialogWindow(title.c_str(), area, kWindowWidth, kWindowHeight, ImGuiWindowFlags_NoScrollbar)) {
+    return result;
+  }
+  result.visible = DialogWindowVisible();
   RefreshRowTexts(dialog);
   ImGui::TextUnformatted(caption);
   DrawTable(dialog, kTableHeight);
@@ -108,9 +102,7 @@ SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog,
   DrawButtons(dialog);
   TakeKeys(dialog, keys);
   if (dialog.selected() != scrolled_to_) result.wants_frame = true;
-  ImGui::PopStyleVar();
-  nested();
-  ImGui::EndPopup();
+  EndDialogWindow(nested);
   first_frame_ = false;
   return result;
 }

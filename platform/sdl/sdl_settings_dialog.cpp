@@ -102,15 +102,8 @@ void SettingsDialogView::Shown(const SettingsDialog& dialog, MenuFont& font) {
 DialogFrameResult SettingsDialogView::Draw(SettingsDialog& dialog, const PictureArea& area,
                                            const std::function<void()>& nested, std::span<const DialogKey> keys) {
   DialogFrameResult result;
-  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(kWindowId);
-  ImGui::SetNextWindowPos(ImVec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
-  if (!ImGui::BeginPopupModal(kWindowId, nullptr, flags)) return result;
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  result.visible = !ImGui::GetCurrentWindow()->Hidden;
+  if (!BeginDialogWindow(kWindowId, area, kWindowWidth, kWindowHeight)) return result;
+  result.visible = DialogWindowVisible();
   const float footer = ImGui::GetFrameHeightWithSpacing() + 8.0f;
   if (ImGui::BeginTabBar("pages")) {
     for (int page = 0; page < kShownSettingsPages; ++page) {
@@ -128,9 +121,7 @@ DialogFrameResult SettingsDialogView::Draw(SettingsDialog& dialog, const Picture
   ImGui::SetCursorPosX(ImGui::GetWindowWidth() - 110.0f);
   if (ImGui::Button(kCloseCaption, ImVec2(96.0f, 0.0f))) dialog.Close();
   for (const DialogKey key : keys) dialog.Key(key);
-  ImGui::PopStyleVar();
-  nested();
-  ImGui::EndPopup();
+  EndDialogWindow(nested);
   first_frame_ = false;
   return result;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/sdl_dialog_frame.h"
 #include "platform/text_codec.h"
 
 namespace tallow {
@@ -43,17 +44,8 @@ void SlotNameDialogView::Shown(const SlotNameDialog& dialog, MenuFont& font) {
 bool SlotNameDialogView::Draw(SlotNameDialog& dialog, const PictureArea& area, MenuFont& font,
                               std::span<const DialogKey> keys, bool& wants_frame) {
   const std::string title = std::string(SlotNameDialog::kCaption) + kWindowId;
-  if (!ImGui::IsPopupOpen(kWindowId)) ImGui::OpenPopup(title.c_str());
-  // Centred over the picture; a window smaller than the dialog keeps its top-left inside.
-  const float x = std::max(0.0f, area.x + (area.width - kWindowWidth) * 0.5f);
-  const float y = std::max(0.0f, area.y + (area.height - kWindowHeight) * 0.5f);
-  ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
-  ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
-  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return false;
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-  const bool visible = !ImGui::GetCurrentWindow()->Hidden;
+  if (!BeginDialogWindow(title.c_str(), area, kWindowWidth, kWindowHeight)) return false;
+  const bool visible = DialogWindowVisible();
   ImGui::TextUnformatted(SlotNameDialog::kPrompt);
   if (!field_active_) CopyToField(SjisToUtf8(dialog.name()), field_);
   ImGui::SetNextItemWidth(kWindowWidth - 24.0f);
@@ -79,9 +71,9 @@ bool SlotNameDialogView::Draw(SlotNameDialog& dialog, const PictureArea& area, M
   if (ImGui::Button(kCancelCaption, size)) dialog.Cancel();
   // Return and Escape act even while the field holds the caret.
   for (const DialogKey key : keys) dialog.Key(key);
-  ImGui::PopStyleVar();
-  if (!dialog.IsOpen()) ImGui::CloseCurrentPopup();
-  ImGui::EndPopup();
+  EndDialogWindow([&dialog] {
+    if (!dialog.IsOpen()) ImGui::CloseCurrentPopup();
+  });
   return visible;
 }
 
