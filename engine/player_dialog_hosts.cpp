@@ -54,6 +54,7 @@ int32_t SettingsDialogEngineHost::MasterVolume() const { return form_.sound.Mast
 void SettingsDialogEngineHost::SetMasterVolume(int32_t volume) { form_.sound.SetMasterVolume(volume); }
 void SettingsDialogEngineHost::ApplyVolumes() { form_.sound.ApplyVolumes(); }
 void SettingsDialogEngineHost::RestartMusic() { form_.sound.RestartMusic(); }
+void SettingsDialogEngineHost::ApplyScaling() { form_.screen_mode.ApplyScaleFilterSetting(); }
 void SettingsDialogEngineHost::PlaySampleVoice() { form_.sound.PlaySoundByName(kSampleVoiceName); }
 
 int32_t SettingsDialogEngineHost::GlobalVariable(int index) const { return form_.vars.G[index]; }

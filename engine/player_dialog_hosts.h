@@ -25,6 +25,7 @@ class SettingsDialogEngineHost final : public SettingsDialogHost {
   void SetMasterVolume(int32_t volume) override;
   void ApplyVolumes() override;
   void RestartMusic() override;
+  void ApplyScaling() override;
   void PlaySampleVoice() override;
   int32_t GlobalVariable(int index) const override;
   void SetScenePreset(int k, int32_t value) override;

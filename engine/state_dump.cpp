@@ -128,6 +128,7 @@ void SettingsJson(JsonWriter& json, const TForm1& form) {
   put("EFX_CUT", s.EFX_CUT);
   put("CONFIG_MODE", s.CONFIG_MODE);
   put("SkipMode", s.SkipMode);
+  put("ScaleFilter", s.ScaleFilter);
   put("CV_THROUGH", s.CV_THROUGH);
   put("CV1", s.CV1);
   put("CV2", s.CV2);

@@ -52,7 +52,7 @@ void ReadRemaining(const SettingsStore& store, const GameDefinition& def, const 
   s.TXBG_B = read("TXBG_B", layout[TXW_COLOR_B]);
   s.TXBG_A = read("TXBG_A", layout[TXW_ALPHA]);
   s.TXBG_A2 = read("TXBG_A2", layout[TXW_ALPHA2]);
-  // Ours: read last, after the values of the original set.
+  // Tallow's own value, read after the ones games share.
   s.ScaleFilter = read("ScaleFilter", 0);
 }
 

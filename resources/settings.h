@@ -54,7 +54,7 @@ struct Settings {
   int32_t TXBG_B = 0;
   int32_t TXBG_A = 0;
   int32_t TXBG_A2 = 0;
-  /// Our own value, not one of the original set: how the picture is scaled
+  /// Tallow's own value, beside the ones games share: how the picture is scaled
   /// in a window or full screen larger than 800 x 600. 0 smooth (default),
   /// 1 sharp (nearest pixel, whole-number factors where they fit).
   int32_t ScaleFilter = 0;

@@ -25,6 +25,7 @@ constexpr std::array<SettingsControlInfo, kSettingsControlCount> kControls{{
     {"ctrl-shift", K::Radio, 0, 1, "CS_SWAP", P::System},
     {"effect-cut", K::Check, 0, 1, "EFX_CUT", P::System},
     {"use-dialog", K::Check, 0, 1, "CONFIG_MODE", P::System},
+    {"scaling", K::Radio, 0, 1, "ScaleFilter", P::System},
     {"music", K::Check, 0, 1, "BGM_ENA", P::Sound},
     {"voice", K::Check, 0, 1, "CV1", P::Sound},
     {"voice2", K::Check, 0, 1, "CV2", P::Sound},
@@ -68,6 +69,7 @@ int32_t* SettingsField(Settings& s, SettingsControl control) {
     case C::CtrlShift: return &s.CS_SWAP;
     case C::EffectCut: return &s.EFX_CUT;
     case C::UseDialog: return &s.CONFIG_MODE;
+    case C::Scaling: return &s.ScaleFilter;
     case C::Music: return &s.BGM_ENA;
     case C::Voice: return &s.CV1;
     case C::Voice2: return &s.CV2;
@@ -204,6 +206,7 @@ void SettingsDialog::ApplyToEngine(SettingsControl control, int32_t value) {
   }
   *SettingsField(host_.EngineSettings(), control) = value;
   if (control == SettingsControl::Music) host_.RestartMusic();
+  if (control == SettingsControl::Scaling) host_.ApplyScaling();
   if (control >= SettingsControl::VoiceVolume && control <= SettingsControl::MusicVolume) host_.ApplyVolumes();
 }
 

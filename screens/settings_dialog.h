@@ -22,7 +22,7 @@ inline constexpr int kShownSettingsPages = 5;
 /// buttons and the tabs are not in this list.
 enum class SettingsControl : int {
   ScreenMode, Graphics, TextSpeed, SkipUnread, BreakOnSelect, MemorySave, RightClick, Wheel, CtrlShift,
-  EffectCut, UseDialog,
+  EffectCut, UseDialog, Scaling,
   Music, Voice, Voice2, Effects, Effect0, Effect1, Effect2, Effect3, Effect4, VoiceThrough,
   MasterVolume, VoiceVolume, EffectVolume, MusicVolume,
   Bold, Smoothing, FontSize, BgRed, BgGreen, BgBlue, BgAlpha, BgAlpha2,

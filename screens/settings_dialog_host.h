@@ -44,6 +44,8 @@ class SettingsDialogHost {
   virtual void ApplyVolumes() = 0;
   /// The music switch changed: the requested track stops or starts again.
   virtual void RestartMusic() = 0;
+  /// The window picture takes the scaling of `ScaleFilter` (0 smooth, 1 sharp).
+  virtual void ApplyScaling() = 0;
   /// Plays the sample voice "SAMPLECV".
   virtual void PlaySampleVoice() = 0;
 

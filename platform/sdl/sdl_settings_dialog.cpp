@@ -43,6 +43,7 @@ constexpr std::array<Caption, kSettingsControlCount> kCaptions{{
     {"Ctrl Shift", {"Ctrl スキップ / Shift オート", "Ctrl オート / Shift スキップ"}},
     {"スキップ時、揺らし等を抑制"},
     {"簡易設定を使わない"},
+    {"拡大表示", {"なめらか", "くっきり (整数倍)"}},
     {"BGM"},
     {"ボイス"},
     {"ボイス２"},

@@ -36,6 +36,7 @@ class FakeHost final : public SettingsDialogHost {
   void SetMasterVolume(int32_t volume) override { master = volume; }
   void ApplyVolumes() override { ++volume_applies; }
   void RestartMusic() override { ++music_restarts; }
+  void ApplyScaling() override { ++scaling_changes; }
   void PlaySampleVoice() override { ++sample_voices; }
   int32_t GlobalVariable(int index) const override { return g[index]; }
   void SetScenePreset(int k, int32_t value) override {
@@ -51,6 +52,7 @@ class FakeHost final : public SettingsDialogHost {
   int32_t master = -500;
   int volume_applies = 0;
   int music_restarts = 0;
+  int scaling_changes = 0;
   int sample_voices = 0;
   std::array<int32_t, 10> g{};
   std::array<int32_t, 3> v{};  // V200..V202
@@ -91,6 +93,7 @@ TEST_F(SettingsDialogTest, EveryControlStoresAndReachesTheEngine) {
       {SettingsControl::EffectCut, 0, "EFX_CUT", [](const FakeHost& h) { return h.settings.EFX_CUT; }},
       {SettingsControl::UseDialog, 1, "CONFIG_MODE", [](const FakeHost& h) { return h.settings.CONFIG_MODE; }},
       {SettingsControl::Music, 0, "BGM_ENA", [](const FakeHost& h) { return h.settings.BGM_ENA; }},
+      {SettingsControl::Scaling, 1, "ScaleFilter", [](const FakeHost& h) { return h.settings.ScaleFilter; }},
       {SettingsControl::Voice, 0, "CV1", [](const FakeHost& h) { return h.settings.CV1; }},
       {SettingsControl::Effects, 0, "SE_ENA", [](const FakeHost& h) { return h.settings.SE_ENA; }},
       {SettingsControl::Effect0, 0, "SE0", [](const FakeHost& h) { return h.settings.SE[0]; }},
@@ -120,6 +123,7 @@ TEST_F(SettingsDialogTest, EveryControlStoresAndReachesTheEngine) {
   }
   EXPECT_EQ(host.music_restarts, 1);
   EXPECT_EQ(host.volume_applies, 3);
+  EXPECT_EQ(host.scaling_changes, 1);
 }
 
 // Screen mode, graphics and text speed are stored at once but reach the
