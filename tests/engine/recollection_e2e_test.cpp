@@ -18,6 +18,7 @@
 #include "platform/text_codec.h"
 #include "resources/name_case.h"
 #include "resources/script_mask.h"
+#include "tests/engine/demo_playthrough.h"
 #include "tests/engine/story_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -36,11 +37,13 @@ constexpr const char* kMadoLine = "僕たちは窓辺に椅子をふたつ並べ
 
 // A cleared game starts at the title: clicks below the options pass the
 // first script's page and the title's page (the menu is up by 5000 ms), then
-// the third option "回想" of the full-screen list (y 126 to 170). The screen
-// is open from about 6100 ms on.
-constexpr const char* kOpenScreen =
-    "1000 click 400 300\n1700 click 400 300\n2400 click 400 300\n3100 click 400 300\n3800 click 400 300\n"
-    "4500 click 400 300\n6000 click 400 150\n";
+// the menu's third row "回想", where the story's play-through found it. The
+// screen is open from about 6100 ms on.
+std::string OpenScreen() {
+  return "1000 click 400 300\n1700 click 400 300\n2400 click 400 300\n3100 click 400 300\n3800 click 400 300\n"
+         "4500 click 400 300\n6000 " +
+         testing_support::DemoStoryToClearedTitle().ClickRow(2) + "\n";
+}
 
 std::string ClicksAt(int x, int y, uint32_t from, uint32_t to) {
   std::string input;
@@ -88,7 +91,13 @@ struct DemoSaves {
     testing::internal::GetCapturedStderr();
   }
   /// Plays the story through the window route to the title once.
-  void PlayToTheEnd() { Play(90000, ClicksAt(200, 200, 700, 88000)); }
+  void PlayToTheEnd() {
+    const testing_support::DemoPlaythrough& story = testing_support::DemoStoryToClearedTitle();
+    ASSERT_EQ(story.trouble, "");
+    Play(story.menu_at + 500, story.input);
+    EXPECT_TRUE(testing_support::AtClearedTitleMenu(*form))
+        << "the replay reached the title's menu as the play-through did";
+  }
 
   const RecollectionScreen& screen() const { return form->recollection.screen; }
   int LastLogged(const std::string& line) const {
@@ -116,7 +125,7 @@ class DemoRecollection : public ::testing::Test {
 DemoSaves* DemoRecollection::demo_ = nullptr;
 
 TEST_F(DemoRecollection, TheTitleOpensTheScreenWithSeenScenesNamedAndUnseenMasked) {
-  demo_->Play(7000, kOpenScreen);
+  demo_->Play(7000, OpenScreen());
   ASSERT_EQ(demo_->form->gates.GameMode, kModeRecollection);
   EXPECT_EQ(demo_->screen().CellEntry(3), kMainEntry);
   EXPECT_EQ(demo_->screen().CellEntry(9), -1) << "the cape was not visited on this route";
@@ -124,13 +133,13 @@ TEST_F(DemoRecollection, TheTitleOpensTheScreenWithSeenScenesNamedAndUnseenMaske
   EXPECT_TRUE(demo_->form->unlocks.RecollectionFlags.Test(3)) << "the chapter heading came with mado";
 
   // The exit button gives the title back its menu.
-  demo_->Play(9000, std::string(kOpenScreen) + "7000 click 600 560\n");
+  demo_->Play(9000, OpenScreen() + "7000 click 600 560\n");
   EXPECT_EQ(demo_->form->gates.GameMode, kModeStory);
   EXPECT_NE(demo_->form->interpreter.state.InteractionMode, 0) << "the title's options again";
 }
 
 TEST_F(DemoRecollection, ARightPressPreviewsTheScenesPicturesUntilTheNextPress) {
-  const std::string input = std::string(kOpenScreen) + "7000 click 196 205 right\n8000 click 400 300\n";
+  const std::string input = OpenScreen() + "7000 click 196 205 right\n8000 click 400 300\n";
   demo_->Play(7800, input);
   EXPECT_EQ(demo_->form->scene.BackgroundName, "A_HEYA") << "mado's first picture";
   demo_->Play(9000, input);
@@ -143,7 +152,7 @@ TEST_F(DemoRecollection, ARightPressPreviewsTheScenesPicturesUntilTheNextPress) 
 }
 
 TEST_F(DemoRecollection, ADoubleClickReplaysTheSceneAndVendComesBack) {
-  const std::string input = std::string(kOpenScreen) + "7000 click 196 205\n7100 click 196 205\n" +
+  const std::string input = OpenScreen() + "7000 click 196 205\n7100 click 196 205\n" +
                             ClicksAt(400, 300, 9000, 10400);
   demo_->Play(8000, input);
   EXPECT_EQ(demo_->form->play.SceneOrigin, 2);
@@ -157,7 +166,7 @@ TEST_F(DemoRecollection, ADoubleClickReplaysTheSceneAndVendComesBack) {
 }
 
 TEST_F(DemoRecollection, ANamedSlotOfTwoScenesPlaysInOrderAndOutlivesARestart) {
-  std::string input = std::string(kOpenScreen);
+  std::string input = OpenScreen();
   // Drags: the drop point is the pointer + (50, 10) - the grab offset (5, 5).
   input += "7000 down 30 175\n7100 move 300 200\n7200 up 575 155\n";   // main to row 0
   input += "8000 down 196 205\n8100 move 300 200\n8200 up 575 170\n";  // mado to row 1
@@ -208,7 +217,7 @@ bool SamePixel(const Surface& a, const Surface& b, int x, int y, int bx, int by)
 // empty grid rows from the base, the page tabs from the strip.
 TEST_F(DemoRecollection, TheScreenshotIsMadeOfTheScreensPictures) {
   const std::string input_path = demo_->folder.Sub("open.txt");
-  const std::string open = kOpenScreen;
+  const std::string open = OpenScreen();
   WriteBytes(input_path, std::vector<uint8_t>(open.begin(), open.end()));
   const std::string shot_path = demo_->folder.Sub("page.png");
   const EngineOptions o = demo_->Options();

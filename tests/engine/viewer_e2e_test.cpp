@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/text_codec.h"
 #include "resources/script_mask.h"
+#include "tests/engine/demo_playthrough.h"
 #include "tests/engine/story_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -34,6 +35,14 @@ struct DemoRun {
     options.save_dir = folder.Sub("saves");
     options.script_key = std::string(kDefaultScriptKey);
     options.headless = true;
+  }
+
+  /// The story to the title, then `after` (times from the title's menu on)
+  /// until `run_for` ms after the menu came up.
+  void PlayAfterTheStory(uint32_t run_for, const std::string& after) {
+    const testing_support::DemoPlaythrough& story = testing_support::DemoStoryToClearedTitle();
+    ASSERT_EQ(story.trouble, "");
+    Play(story.menu_at + run_for, story.input + story.Later(after));
   }
 
   void Play(uint32_t run_for, const std::string& input) {
@@ -68,18 +77,17 @@ struct DemoRun {
   }
 };
 
-// The window route of the story, clicked through to the title after the
-// ending (the title's menu rows lie above y 210, out of the clicks' way).
-std::string ThroughTheStory() {
-  std::string input;
-  for (uint32_t t = 700; t <= 88000; t += 700) input += std::to_string(t) + " click 200 200\n";
-  return input;
+// Lines given after the story's window route has been played to the title
+// after the ending count from the moment the title's menu came up.
+// A click at `ms` on row `row` of the title's menu, or of the extras' list,
+// which lies where the menu's rows lay (both lists open on the same page).
+std::string RowAt(uint32_t ms, int row) {
+  return std::to_string(ms) + " " + testing_support::DemoStoryToClearedTitle().ClickRow(row) + "\n";
 }
-
 // The cleared title's fourth row "おまけ" opens the extras: gallery, music room, tree.
-constexpr const char* kExtras = "89000 click 400 173\n";
-constexpr const char* kGallery = "90000 click 400 77\n";
-constexpr const char* kTree = "90000 click 400 141\n";
+std::string Extras() { return RowAt(1000, 3); }
+std::string Gallery() { return RowAt(2000, 0); }
+std::string Tree() { return RowAt(2000, 2); }  // "場面をえらぶ"
 
 // The byte a masked draw leaves: background b under colour c through mask m.
 int Blend(int b, int c, int m) { return (b * (255 - m) + c * m) >> 8; }
@@ -90,7 +98,7 @@ void ExpectPixel(const uint8_t* got, const uint8_t* want, const char* what) {
 
 TEST(DemoExtras, GalleryShowsExactlyThePicturesShownInPlay) {
   DemoRun demo;
-  demo.Play(91000, ThroughTheStory() + kExtras + kGallery);
+  demo.PlayAfterTheStory(3000, Extras() + Gallery());
   TForm1& f = *demo.form;
   ASSERT_TRUE(f.gallery.open());
   EXPECT_EQ(f.gates.GameMode, kModeGallery);
@@ -138,7 +146,7 @@ TEST(DemoExtras, GalleryShowsExactlyThePicturesShownInPlay) {
 
 TEST(DemoExtras, ASeenGalleryEntryShowsItsPictureFullScreen) {
   DemoRun demo;
-  demo.Play(93000, ThroughTheStory() + kExtras + kGallery + "91000 click 400 225\n");
+  demo.PlayAfterTheStory(5000, Extras() + Gallery() + "3000 click 400 225\n");
   ASSERT_TRUE(demo.form->gallery.showing_picture());
   const Surface room = demo.Picture("A_HEYA");
   ExpectPixel(demo.Window(400, 225), room.Row(225) + 400 * 3, "the room");
@@ -147,12 +155,12 @@ TEST(DemoExtras, ASeenGalleryEntryShowsItsPictureFullScreen) {
 
 // Extras, then "場面をえらぶ": the tree; the top entry lit, then its first
 // sub-entry, clicked.
-std::string ToTheTree() { return ThroughTheStory() + kExtras + kTree; }
-constexpr const char* kPickPostman = "92000 move 200 370\n92100 move 500 370\n92200 click 500 370\n";
+std::string ToTheTree() { return Extras() + Tree(); }
+constexpr const char* kPickPostman = "4000 move 200 370\n4100 move 500 370\n4200 click 500 370\n";
 
 TEST(DemoExtras, SelectionTreePageIsDrawnFromItsPictures) {
   DemoRun demo;
-  demo.Play(91500, ToTheTree() + "91000 move 200 370\n");
+  demo.PlayAfterTheStory(3500, ToTheTree() + "3000 move 200 370\n");
   TForm1& f = *demo.form;
   ASSERT_TRUE(f.selection_tree.open());
   EXPECT_EQ(f.interpreter.state.InteractionMode, kSelectionTreeMode);
@@ -181,7 +189,7 @@ TEST(DemoExtras, SelectionTreePageIsDrawnFromItsPictures) {
 TEST(DemoExtras, SelectionTreeCallsItsTargetAndComesBackAfterSeltree) {
   {
     DemoRun demo;
-    demo.Play(95500, ToTheTree() + kPickPostman + "95000 click 400 300\n");  // the click shows the whole line
+    demo.PlayAfterTheStory(7500, ToTheTree() + kPickPostman + "7000 click 400 300\n");  // the click shows the whole line
     TForm1& f = *demo.form;
     EXPECT_FALSE(f.selection_tree.open());
     EXPECT_EQ(f.interpreter.state.InteractionMode, 0);
@@ -192,7 +200,7 @@ TEST(DemoExtras, SelectionTreeCallsItsTargetAndComesBackAfterSeltree) {
     EXPECT_TRUE(f.vars.E.Test(500)) << "loading the scene unlocked it in the gallery";
   }
   DemoRun demo;
-  demo.Play(99500, ToTheTree() + kPickPostman + "95000 click 400 300\n96000 click 400 300\n97000 click 400 300\n");
+  demo.PlayAfterTheStory(11500, ToTheTree() + kPickPostman + "7000 click 400 300\n8000 click 400 300\n9000 click 400 300\n");
   TForm1& f = *demo.form;
   EXPECT_EQ(std::string(f.interpreter.state.CurrentScriptName.data()), "stitle");
   EXPECT_EQ(f.interpreter.state.CallDepth, 0);
@@ -200,26 +208,26 @@ TEST(DemoExtras, SelectionTreeCallsItsTargetAndComesBackAfterSeltree) {
   EXPECT_TRUE(demo.Logged("「また古い手紙が届いたら、いちばんに持ってきますよ」"));
 }
 
-// After the tree has unlocked the scene: extras, gallery, the scene view.
+// After the tree has unlocked the scene and the title's menu is back:
+// extras (the title's fourth row), gallery, the scene view.
 std::string ToTheSceneView() {
-  return ToTheTree() + kPickPostman +
-         "95000 click 400 300\n96000 click 400 300\n97000 click 400 300\n"
-         "100000 click 400 141\n101000 click 400 77\n102000 click 240 550\n";
+  return ToTheTree() + kPickPostman + "7000 click 400 300\n8000 click 400 300\n9000 click 400 300\n" +
+         RowAt(12000, 3) + RowAt(13000, 0) + "14000 click 240 550\n";
 }
 
 TEST(DemoExtras, ReplayedGalleryScenePlaysAndReturnsToItsView) {
   {
     DemoRun demo;
-    demo.Play(105500, ToTheSceneView() + "103000 move 400 225\n103100 click 400 225\n105000 click 400 300\n");
+    demo.PlayAfterTheStory(17500, ToTheSceneView() + "15000 move 400 225\n15100 click 400 225\n17000 click 400 300\n");
     TForm1& f = *demo.form;
     EXPECT_EQ(f.play.SceneOrigin, 1);
     EXPECT_EQ(f.gates.GameMode, kModeStory);
     EXPECT_TRUE(demo.PageShows("夕暮れの岬の道を"));
   }
   DemoRun demo;
-  demo.Play(109500, ToTheSceneView() +
-                        "103000 move 400 225\n103100 click 400 225\n"
-                        "106000 click 400 300\n107000 click 400 300\n108000 click 400 300\n");
+  demo.PlayAfterTheStory(21500, ToTheSceneView() +
+                        "15000 move 400 225\n15100 click 400 225\n"
+                        "18000 click 400 300\n19000 click 400 300\n20000 click 400 300\n");
   TForm1& f = *demo.form;
   EXPECT_EQ(f.play.SceneOrigin, 0);
   EXPECT_EQ(f.gates.GameMode, kModeGallery);
@@ -232,9 +240,9 @@ TEST(DemoExtras, ReplayedGalleryScenePlaysAndReturnsToItsView) {
 
 TEST(DemoExtras, MusicRoomPlaysATrackAndLeavesAsTheOtherViews) {
   DemoRun demo;
-  demo.Play(115000, ThroughTheStory() + kExtras + kGallery +
-                        "91000 click 380 550\n92000 click 440 230\n93000 click 480 350\n94000 click 320 350\n"
-                        "114000 click 720 550\n");
+  demo.PlayAfterTheStory(27000, Extras() + Gallery() +
+                        "3000 click 380 550\n4000 click 440 230\n5000 click 480 350\n6000 click 320 350\n"
+                        "26000 click 720 550\n");
   TForm1& f = *demo.form;
   EXPECT_FALSE(f.gallery.open());
   EXPECT_EQ(f.gates.GameMode, kModeStory);
@@ -244,7 +252,7 @@ TEST(DemoExtras, MusicRoomPlaysATrackAndLeavesAsTheOtherViews) {
 
 TEST(DemoExtras, MusicRoomTrackPlaysWhilePicked) {
   DemoRun demo;
-  demo.Play(95000, ThroughTheStory() + kExtras + kGallery + "91000 click 380 550\n92000 click 440 230\n");
+  demo.PlayAfterTheStory(7000, Extras() + Gallery() + "3000 click 380 550\n4000 click 440 230\n");
   TForm1& f = *demo.form;
   ASSERT_TRUE(f.gallery.open());
   EXPECT_EQ(f.gallery.view().name, "VIEW_3");
