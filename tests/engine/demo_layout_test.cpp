@@ -97,6 +97,17 @@ void ExpectPageFits(TForm1& form, const std::string& where) {
   }
 }
 
+// Steps the script until a page waits for its click or a choice opens. The
+// engine holds the story at an open choice; stepping on would run the
+// options' own lines (a title menu that loops back runs its pictures again
+// and again).
+void RunToPageOrChoice(StoryRun& run) {
+  for (int steps = 0; steps < 5000 && run.state().WaitKind == 0 && run.state().InteractionMode == 0 && !run.Idle();
+       ++steps) {
+    run.form->interpreter.RunScriptStep();
+  }
+}
+
 TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
   const std::map<std::string, std::string> scripts = DemoScripts();
   ASSERT_TRUE(scripts.contains("_config"));
@@ -112,10 +123,10 @@ TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
     run.FirstPass();
     int pages = 0;
     for (; pages < 400; ++pages) {
-      run.RunToWait();
+      RunToPageOrChoice(run);
       ExpectPageFits(*run.form, name + " page " + std::to_string(pages));
       if (run.Idle() || run.state().InteractionMode != 0 || run.state().WaitKind == 0) break;
-      run.ClickAndRun();
+      run.form->EndClickWait();
     }
     testing::internal::GetCapturedStderr();
     EXPECT_GT(pages, 0) << name << " shows at least one page";
