@@ -22,12 +22,9 @@ constexpr int kTextSpeedVar = 60;    // S060
 GalleryViewerEngineHost::GalleryViewerEngineHost(TForm1& form) : form_(form), pacer_(form.platform) {}
 
 std::vector<std::string_view> GalleryViewerEngineHost::ViewDefinitionLines() {
-  std::vector<std::string_view> lines;
   ScriptStore& scripts = form_.scripts;
-  if (!scripts.Load(form_.archives, "view", kDefinitionScript, form_.options.script_key)) return lines;
-  int32_t pos = 0;
-  while (pos < scripts.definition_size) lines.push_back(scripts.NextDefinitionLine(pos));
-  return lines;
+  if (!scripts.Load(form_.archives, "view", kDefinitionScript, form_.options.script_key)) return {};
+  return scripts.DefinitionLines();
 }
 
 void GalleryViewerEngineHost::CopyToWindow(const Surface& picture, Rect area, int x, int y) {

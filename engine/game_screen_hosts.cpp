@@ -65,14 +65,10 @@ void TForm1::DrawDayIndicator(Surface& screen) {
 }
 
 void TForm1::ReadMapDefinition() {
-  std::vector<std::string> lines;
-  if (LoadScript(kMapDefinitionScript, kDefinitionScript)) {
-    int32_t position = 0;
-    while (position < scripts.definition_size) lines.emplace_back(scripts.NextDefinitionLine(position));
-  }
-  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  std::vector<std::string_view> lines;
+  if (LoadScript(kMapDefinitionScript, kDefinitionScript)) lines = scripts.DefinitionLines();
   std::vector<std::string> problems;
-  map_screen.SetPlaces(tallow::ReadMapDefinition(views, &problems));
+  map_screen.SetPlaces(tallow::ReadMapDefinition(lines, &problems));
   for (const std::string& problem : problems) std::fprintf(stderr, "tallow: %s; the place is left out\n", problem.c_str());
 }
 
@@ -85,16 +81,6 @@ void TForm1::OpenPlug() {
   if (gates.GameMode != kModeStory) return;
   plug_screen.Open();
   gates.GameMode = kModePlug;
-}
-
-void TForm1::MapMouse(MouseAction action, MouseButton button, int x, int y) {
-  if (action == MouseAction::Move) map_screen.Hover(x, y);
-  if (action == MouseAction::Down) map_screen.Click(button == MouseButton::Left, x, y);
-}
-
-void TForm1::PlugMouse(MouseAction action, MouseButton button, int x, int y) {
-  if (action == MouseAction::Move) plug_screen.Hover(x, y);
-  if (action == MouseAction::Down && plug_screen.Click(button == MouseButton::Left, x, y)) gates.GameMode = kModeStory;
 }
 
 }  // namespace tallow

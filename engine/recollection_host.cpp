@@ -22,14 +22,6 @@ constexpr int kDayIndicatorVar = 4;
 constexpr int kOverlayVar = 35;
 constexpr uint32_t kPreviewHoldMs = 1500;
 
-// The lines of the definition buffer as loaded.
-std::vector<std::string_view> DefinitionLines(ScriptStore& scripts) {
-  std::vector<std::string_view> lines;
-  scripts.definition_pos = 0;
-  while (scripts.definition_pos < scripts.definition_size) lines.push_back(scripts.NextDefinitionLine(scripts.definition_pos));
-  return lines;
-}
-
 }  // namespace
 
 void RecollectionEngineHost::CopyToWindow(const Surface& picture, Rect area, int x, int y) {
@@ -130,7 +122,7 @@ void RecollectionEngineHost::AskSlotName(int slot, std::string_view sjis_name) {
 // events are handled meanwhile; a press only ends the preview.
 void RecollectionEngineHost::Preview(std::string_view script) {
   if (!form_.LoadScript(script, kDefinitionScript)) return;
-  const std::vector<std::string> lines = PreviewLines(DefinitionLines(form_.scripts));
+  const std::vector<std::string> lines = PreviewLines(form_.scripts.DefinitionLines());
   if (lines.empty()) return;
   Platform& platform = form_.platform;
   previewing_ = true;
@@ -158,7 +150,7 @@ Recollection::Recollection(TForm1& form)
 void Recollection::ReadDefinition() {
   ScriptStore& scripts = form_.scripts;
   if (!scripts.Load(form_.archives, "sys_flashbak", kDefinitionScript, form_.options.script_key)) return;
-  const std::vector<std::string_view> lines = DefinitionLines(scripts);
+  const std::vector<std::string_view> lines = scripts.DefinitionLines();
   form_.unlocks.recollection_list = ReadRecollectionDefinition(
       lines, [](const std::string& warning) { std::fprintf(stderr, "tallow: %s\n", warning.c_str()); });
 }

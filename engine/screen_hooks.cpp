@@ -1,6 +1,6 @@
-// Where the screens and panels that are still to come plug into the input
-// routing. Actions say on standard error that they are not there yet;
-// hovers and redraws, which come many times a second, stay silent.
+// Where the screens and panels plug into the input routing: each game mode
+// and interaction forwards to the member that owns it; a press in a mode no
+// screen owns says so on standard error.
 #include <cstdio>
 #include <string>
 
@@ -39,8 +39,16 @@ void TForm1::ModeScreenMouse(MouseAction action, MouseButton button, int x, int 
       return;
     case kModeRecollection: recollection.Mouse(action, button, x, y); return;
     case kModeScriptRoll: return;  // the roll script plays to its end
-    case kModeMap: MapMouse(action, button, x, y); return;
-    case kModePlug: PlugMouse(action, button, x, y); return;
+    case kModeMap:
+      if (action == MouseAction::Move) map_screen.Hover(x, y);
+      if (action == MouseAction::Down) map_screen.Click(button == MouseButton::Left, x, y);
+      return;
+    case kModePlug:
+      if (action == MouseAction::Move) plug_screen.Hover(x, y);
+      if (action == MouseAction::Down && plug_screen.Click(button == MouseButton::Left, x, y)) {
+        gates.GameMode = kModeStory;
+      }
+      return;
     case kModeTextRoll:
       // Once the game has been completed a click may cut the credits short.
       if (action == MouseAction::Down && vars.E.Test(kGameClearedFlag)) text_roll.Abort();

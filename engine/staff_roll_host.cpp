@@ -18,9 +18,7 @@ constexpr const char* kTextRollScript = "sroll";
 // its end when there is none.
 std::vector<std::string> TextRollLines(const ScriptStore& scripts) {
   std::vector<std::string> lines;
-  int32_t position = 0;
-  while (position < scripts.definition_size) {
-    std::string_view line = scripts.NextDefinitionLine(position);
+  for (std::string_view line : scripts.DefinitionLines()) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "}") break;
     lines.emplace_back(line);

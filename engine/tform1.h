@@ -12,16 +12,16 @@
 #include "engine/config_screen_host.h"
 #include "engine/engine_options.h"
 #include "engine/frame_loop.h"
-#include "engine/game_screen_hosts.h"
 #include "engine/gallery_engine_host.h"
+#include "engine/game_screen_hosts.h"
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
-#include "engine/save_games.h"
 #include "engine/panel_hosts.h"
 #include "engine/player_dialog_hosts.h"
 #include "engine/quick_button_host.h"
 #include "engine/recollection_host.h"
+#include "engine/save_games.h"
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "engine/staff_roll_host.h"
@@ -48,19 +48,17 @@
 #include "screens/config_screen.h"
 #include "screens/confirm_panel.h"
 #include "screens/dialog.h"
+#include "screens/gallery_viewer.h"
 #include "screens/map_screen.h"
 #include "screens/name_entry_dialog.h"
 #include "screens/plug_screen.h"
 #include "screens/quick_buttons.h"
 #include "screens/save_load_dialog.h"
 #include "screens/scene_unlocks.h"
+#include "screens/selection_tree.h"
 #include "screens/settings_dialog.h"
 #include "screens/staff_roll.h"
 #include "screens/text_roll.h"
-#include "screens/gallery_viewer.h"
-#include "screens/save_load_dialog.h"
-#include "screens/scene_unlocks.h"
-#include "screens/selection_tree.h"
 #include "screens/timed_message.h"
 #include "text/backlog.h"
 #include "text/backlog_host.h"
@@ -140,9 +138,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ShowDialog(Dialog* dialog);
   Dialog* ShownDialog() const { return shown_dialog_; }
 
-  // Parts still to come. Each of these is where the screen or panel of its
-  // name takes over; until then the actions write a line to standard error
-  // and the hover and drawing hooks do nothing.
+  // Where the commands, keys and menus reach the screens and panels; each
+  // forwards to the member that owns the screen.
   /// The config screen (`config`, the settings menu item, the C key), or the settings dialog
   /// when the game names no config pictures or CONFIG_MODE is set.
   void OpenConfig();
@@ -212,9 +209,6 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void DrawDayIndicator(Surface& screen);
   /// Start-up: the map's places from "mapctrl" (none when it is missing).
   void ReadMapDefinition();
-  /// The pointer on the map (mode 4) and the plug screen (mode 10).
-  void MapMouse(MouseAction action, MouseButton button, int x, int y);
-  void PlugMouse(MouseAction action, MouseButton button, int x, int y);
   /// The roll script named by the `roll` command.
   void RunRollScript(std::string_view name);
   /// The text staff roll (`sroll`).

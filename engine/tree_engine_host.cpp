@@ -12,10 +12,8 @@ namespace tallow {
 
 void SelectionTreeEngineHost::LoadDefinition() {
   ScriptStore& scripts = form_.scripts;
-  std::vector<std::string_view> lines;
   const bool found = scripts.Load(form_.archives, "seltree", kDefinitionScript, form_.options.script_key);
-  for (int32_t pos = 0; found && pos < scripts.definition_size;) lines.push_back(scripts.NextDefinitionLine(pos));
-  form_.selection_tree.Load(lines, found);
+  form_.selection_tree.Load(found ? scripts.DefinitionLines() : std::vector<std::string_view>{}, found);
 }
 
 void SelectionTreeEngineHost::CopyToWindow(const Surface& picture, Rect area, int x, int y) {

@@ -138,6 +138,12 @@ std::string_view ScriptStore::NextDefinitionLine(int32_t& position) const {
   return {begin, length};
 }
 
+std::vector<std::string_view> ScriptStore::DefinitionLines() const {
+  std::vector<std::string_view> lines;
+  for (int32_t position = 0; position < definition_size;) lines.push_back(NextDefinitionLine(position));
+  return lines;
+}
+
 // One pass over the buffer: each line's end is found once, however many
 // ":" bytes the line holds.
 void ScriptStore::IndexLabels() const {

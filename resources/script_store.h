@@ -38,6 +38,9 @@ class ScriptStore {
   /// advances `position` past the line and its NUL. A position outside 0..definition_size-1 gives an
   /// empty line and sets `position` to definition_size.
   std::string_view NextDefinitionLine(int32_t& position) const;
+  /// Every line of the definition buffer as loaded, from its start (views into the buffer: valid until
+  /// the next load of a definition script).
+  std::vector<std::string_view> DefinitionLines() const;
 
   /// The offset of the line after the first ":" in the story buffer whose rest of line (up to its NUL
   /// or the loaded end) equals `name` without regard to ASCII case (two-byte characters must match
