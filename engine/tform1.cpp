@@ -35,7 +35,8 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
       transitions(platform, surfaces, vars, gates,
                   [this] { return settings.GMode != 0 || interpreter.state.SkipState != 0; }),
       scene(vars, surfaces, archives, definition, transitions, gates, MakeSceneHooks()),
-      frame_effects(scene),
+      frame_effects(FrameEffectContext{scene, surfaces, platform, transitions.Pacer(), archives, scripts, definition,
+                                       vars, gates, MakeFrameEffectHooks()}),
       glyph_source(glyph_service),
       glyphs(glyph_source, settings, layout, vars, interpreter.state),
       message_window(layout, definition, settings, vars, interpreter.state, surfaces, platform, glyphs, *this),
@@ -63,6 +64,15 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
 TForm1::~TForm1() {
   // The platform outlives the engine: it must not keep a dialog of ours.
   if (shown_dialog_) platform.ShowDialog(nullptr);
+}
+
+FrameEffectHooks TForm1::MakeFrameEffectHooks() {
+  FrameEffectHooks hooks;
+  hooks.lock_menus = [this](bool locked) {
+    gates.MenusLocked = locked;
+    UpdateMenus();
+  };
+  return hooks;
 }
 
 SceneHooks TForm1::MakeSceneHooks() {

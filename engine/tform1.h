@@ -350,6 +350,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ShowDataMissing();
   void ApplyDerivedSettings();
   SceneHooks MakeSceneHooks();
+  FrameEffectHooks MakeFrameEffectHooks();
   /// The message window, its quick buttons and its text over a composed
   /// screen, while the window is shown.
   void LayMessageWindow();

@@ -23,7 +23,7 @@ void FrameEffects::ScrollPicture(std::string_view) { NotAvailable("the picture s
 
 void FrameEffects::SpriteMotion(std::string_view argument) {
   if (NamesEqualIgnoreCase(argument, "INIT")) {
-    scene_.ResetSpritePositions();
+    context_.scene.ResetSpritePositions();
     return;
   }
   NotAvailable("the sprite glide (sprmv)");

@@ -1,19 +1,53 @@
 // The timed effects and animations the scripts start: movies from the
 // animation archives, picture scrolls, sprite glides, effect sequences,
 // frame backgrounds, comic symbols, overlay animations and the object layer.
-// For now only the sprite-glide reset works; every other entry point says
-// on standard error that it is not available yet and shows nothing.
+// Each effect is a class of its own; this facade owns them and hands each
+// command its argument.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "graphics/frame_clock.h"
+#include "graphics/frame_pacer.h"
+#include "graphics/presentation_flags.h"
+#include "graphics/surface_set.h"
+#include "resources/archive_set.h"
+#include "resources/game_definition.h"
+#include "resources/script_store.h"
+#include "script/variables.h"
 
 namespace tallow {
 
 class Scene;
 
+/// What the effects need from the rest of the engine. Every member may be
+/// left empty: a missing query answers 0 / false, a missing action does
+/// nothing.
+struct FrameEffectHooks {
+  /// True while an effect holds the screen: the menus and quick buttons are
+  /// hidden and disabled; false brings them back.
+  std::function<void(bool locked)> lock_menus;
+};
+
+/// The engine state the effects work on, shared by all of them.
+struct FrameEffectContext {
+  Scene& scene;
+  SurfaceSet& surfaces;
+  FrameClock& clock;
+  FramePacer& pacer;
+  const ArchiveSet& archives;
+  ScriptStore& scripts;
+  const GameDefinition& definition;
+  Variables& vars;
+  PresentationFlags& flags;
+  FrameEffectHooks hooks;
+};
+
 class FrameEffects {
  public:
-  explicit FrameEffects(Scene& scene) : scene_(scene) {}
+  explicit FrameEffects(FrameEffectContext context) : context_(std::move(context)) {}
 
   /// `anim`: a movie from the animation archives, "name,x,y,abortable";
   /// `doubled` is the "q" form that shows each frame at twice its size.
@@ -39,8 +73,11 @@ class FrameEffects {
   /// after "obj_").
   void ObjectCommand(std::string_view argument);
 
+  /// The shared state, for the effects' own classes.
+  FrameEffectContext& Context() { return context_; }
+
  private:
-  Scene& scene_;
+  FrameEffectContext context_;
 };
 
 }  // namespace tallow
