@@ -9,8 +9,11 @@
 #include <functional>
 #include <string_view>
 
+#include "graphics/comic_symbol.h"
+#include "graphics/frame_background.h"
 #include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
+#include "graphics/object_layer.h"
 #include "graphics/presentation_flags.h"
 #include "graphics/surface_set.h"
 #include "resources/archive_set.h"
@@ -29,6 +32,10 @@ struct FrameEffectHooks {
   /// True while an effect holds the screen: the menus and quick buttons are
   /// hidden and disabled; false brings them back.
   std::function<void(bool locked)> lock_menus;
+  /// The value of a script expression (the object layer's numbers).
+  std::function<int32_t(std::string_view expression)> evaluate;
+  /// The message window's area: (TXW_OFS_X, TXW_OFS_Y), TXW_SIZE_X x TXW_SIZE_Y.
+  std::function<Rect()> message_window_area;
 };
 
 /// The engine state the effects work on, shared by all of them.
@@ -73,11 +80,40 @@ class FrameEffects {
   /// after "obj_").
   void ObjectCommand(std::string_view argument);
 
+  /// The frame background's frames (count 0 while none runs).
+  const EffectFrames& Frames() const { return background_.frames(); }
+  EffectFrames& Frames() { return background_.frames(); }
+  /// Whether a frame background runs.
+  bool FrameAnimationActive() const { return background_.frames().Active(); }
+  /// Frame-loop pass `pass` in `game_mode`: the frame background's step.
+  void FrameAnimationStep(uint32_t pass, int32_t game_mode) { background_.Step(pass, game_mode); }
+  /// The 55 ms timer's tick `tick_counter`: the comic symbol's blink.
+  void EffectTick(uint32_t tick_counter) { symbol_.Tick(tick_counter); }
+  /// First step of composing the screen: the comic symbol ends and the
+  /// frames get their own pixels back under the message window.
+  void ScreenComposing() {
+    symbol_.End();
+    background_.RestoreCleanAreas();
+  }
+  /// The message window is laid over the screen: its backdrop over every frame.
+  void PasteFrameWindowAreas() { background_.PasteWindowAreas(); }
+  /// The return to the title: the frame background and the symbol are
+  /// dropped without drawing.
+  void DropPersistentEffects() {
+    background_.Drop();
+    symbol_.Drop();
+  }
+  const tallow::ComicSymbol& Symbol() const { return symbol_; }
+  const ObjectLayer& Objects() const { return objects_; }
+
   /// The shared state, for the effects' own classes.
   FrameEffectContext& Context() { return context_; }
 
  private:
   FrameEffectContext context_;
+  tallow::FrameBackground background_{context_};
+  tallow::ComicSymbol symbol_{context_};
+  ObjectLayer objects_{context_};
 };
 
 }  // namespace tallow
