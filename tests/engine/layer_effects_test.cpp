@@ -245,6 +245,29 @@ TEST(FrameBackground, MessageWindowGoesOverEveryFrameAndEndTakesItOff) {
   EXPECT_EQ(Pixel(run.form->surfaces.BgSurface, 400, 500), kFrames[0]);
 }
 
+TEST(FrameBackground, HiddenWindowShowsTheFramesWithoutIt) {
+  StoryRun run("");
+  Started(run);
+  run.form->message_window.StartNewPage();
+  RunCommand(run, "*bg_anim 1,F0,F1");
+  const Surface screen = run.form->surfaces.ScreenSurface;
+  run.form->vars.S[28] = 1;  // the story lets the player hide the window
+  run.form->frame_loop.HideMessageWindow();
+  ASSERT_EQ(run.form->gates.GameMode, 1);
+  for (int i = 0; i < 3; ++i) {
+    run.form->AppIdle();
+    const int shown = run.form->frame_effects.Frames().shown;
+    EXPECT_EQ(Pixel(run.platform->window(), 400, 500), kFrames[shown]) << "pass " << i;
+    EXPECT_EQ(Pixel(run.platform->window(), 400, 200), kFrames[shown]) << "pass " << i;
+  }
+  EXPECT_EQ(run.form->surfaces.ScreenSurface.pixels, screen.pixels);
+  run.form->frame_loop.ShowMessageWindow();
+  run.form->AppIdle();
+  const int shown = run.form->frame_effects.Frames().shown;
+  EXPECT_NE(Pixel(run.platform->window(), 400, 500), kFrames[shown]);
+  EXPECT_EQ(Pixel(run.platform->window(), 400, 200), kFrames[shown]);
+}
+
 // --- comic symbol ----------------------------------------------------------------
 
 TEST(ComicSymbol, ModeTwoBlinksWithAnEightTickPeriod) {
