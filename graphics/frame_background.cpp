@@ -35,6 +35,9 @@ void FrameBackground::Command(std::string_view argument) {
   if (NamesEqualIgnoreCase(first, "END")) return End();
   if (NamesEqualIgnoreCase(first, "RELEASE")) return Release();
   const bool generated = NamesEqualIgnoreCase(first, "OFS");
+  // Frames kept from a running background carry the message window; they
+  // take their own pixels back before they are saved again.
+  RestoreCleanAreas();
   const int used = generated ? GenerateFrames(fields) : LoadPictures(fields);
   if (used <= 0) return;
   const std::string_view sequence = used < static_cast<int>(fields.size()) ? Trimmed(fields[used]) : "";
@@ -202,8 +205,8 @@ void FrameBackground::FreeFrames() {
 
 void FrameBackground::RestoreCleanAreas() {
   const Rect area = WindowArea();
-  for (int k = 0; k < frames_.count; ++k) {
-    EffectFrameSlot& slot = frames_.slots[k];
+  for (EffectFrameSlot& slot : frames_.slots) {
+    if (slot.clean_area.width == 0 || slot.frame.width == 0) continue;
     CopySurfaceArea(slot.clean_area, slot.clean_area.Bounds(), slot.frame, area.left, area.top);
   }
 }

@@ -241,6 +241,9 @@ TEST(FrameBackground, MessageWindowGoesOverEveryFrameAndEndTakesItOff) {
     EXPECT_EQ(Pixel(frames.slots[i].frame, 400, 200), kFrames[i]) << i;
     EXPECT_EQ(Pixel(frames.slots[i].clean_area, 400, 60), kFrames[i]) << i;
   }
+  // The same pictures again are not reloaded, yet their saved areas stay clean.
+  RunCommand(run, "*bg_anim 1,F0,F1");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Pixel(frames.slots[i].clean_area, 400, 60), kFrames[i]) << i;
   RunCommand(run, "*bg_anim END");
   EXPECT_EQ(Pixel(run.form->surfaces.BgSurface, 400, 500), kFrames[0]);
 }
