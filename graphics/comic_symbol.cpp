@@ -53,11 +53,11 @@ void ComicSymbol::End() {
 void ComicSymbol::Show(const Surface& part) {
   if (part.width <= 0 || part.height <= 0) return;
   // The part's pixels at (x, y); what lies off the picture is cut away.
+  if (x_ <= -part.width || y_ <= -part.height || x_ >= kScreenWidth || y_ >= kScreenHeight) return;
   Rect src = part.Bounds();
   int dx = x_, dy = y_;
-  if (dx < 0) src.left -= dx, dx = 0;
-  if (dy < 0) src.top -= dy, dy = 0;
-  if (src.Empty()) return;
+  if (dx < 0) src.left = -dx, dx = 0;
+  if (dy < 0) src.top = -dy, dy = 0;
   context_.clock.CopyToWindow(part, src, dx, dy);
 }
 

@@ -145,8 +145,9 @@ int32_t ObjectLayer::Value(std::string_view expression) const {
 }
 
 void ObjectLayer::ShowArea(const Surface& from, int x, int y, int width, int height) {
-  const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, kScreenWidth)); };
-  const Rect src{clamp(x), clamp(y), clamp(int64_t{x} + width), clamp(int64_t{y} + height)};
+  const auto clamp = [](int64_t v, int limit) { return static_cast<int>(std::clamp<int64_t>(v, 0, limit)); };
+  const Rect src{clamp(x, kScreenWidth), clamp(y, kScreenHeight), clamp(int64_t{x} + width, kScreenWidth),
+                 clamp(int64_t{y} + height, kScreenHeight)};
   if (src.Empty()) return;
   context_.clock.CopyToWindow(from, src, src.left, src.top);
 }

@@ -326,6 +326,10 @@ TEST(ComicSymbol, ModeOneStaysAndKeepsPlaceAndModeOfTheLastCall) {
   RunCommand(run, "*manpu MARK,1,300,300");
   EXPECT_EQ(Pixel(run.form->surfaces.ScreenSurface, 14, 599), kScene);
   EXPECT_EQ(Pixel(run.platform->window(), 0, 595), kScene);
+  // Far off the picture: nothing to show, nothing drawn.
+  RunCommand(run, "*manpu MARK,1,-2147483648,2147483647");
+  EXPECT_EQ(run.form->vars.S[32], INT32_MIN);
+  RunCommand(run, "*manpu MARK,1,300,300");
   // A missing picture changes nothing.
   RunCommand(run, "*manpu NOPE,2,0,0");
   EXPECT_EQ(run.form->vars.S[32], 300);
