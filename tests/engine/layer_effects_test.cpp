@@ -3,6 +3,8 @@
 // on the timer, and the object layer (`obj_`), on a headless engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,34 @@ std::vector<int> FramesOverPasses(StoryRun& run, int passes) {
 
 // --- frame background ------------------------------------------------------------
 
+/// Looks at the window on every timer tick while a blocking command runs
+/// (the form gets its events back afterwards).
+class TickWatcher final : public WindowEvents {
+ public:
+  TickWatcher(StoryRun& run, std::function<void()> on_tick) : run_(run), on_tick_(std::move(on_tick)) {
+    run_.platform->SetEventSink(this);
+  }
+  ~TickWatcher() override { run_.platform->SetEventSink(run_.form.get()); }
+
+  void Timer1Timer() override { on_tick_(); }
+  void PBMouseMove(int, int) override {}
+  void PBMouseDown(MouseButton, int, int) override {}
+  void PBMouseUp(MouseButton, int, int) override {}
+  void FormMouseWheel(int) override {}
+  void FormKeyDown(Key) override {}
+  void FormKeyUp(Key) override {}
+  void FormKeyPress(char) override {}
+  void PBPaint() override {}
+  void CloseRequested() override {}
+  void FormResize() override {}
+  void MenuClick(int) override {}
+  void FormActivate(bool) override {}
+
+ private:
+  StoryRun& run_;
+  std::function<void()> on_tick_;
+};
+
 TEST(FrameBackground, HashSequenceLoopsInItsOrderEveryPeriodPasses) {
   StoryRun run("");
   Started(run);
@@ -148,9 +178,25 @@ TEST(FrameBackground, OnceSequencePlaysAtOnceAndFrees) {
   StoryRun run("");
   Started(run);
   const uint32_t start = run.platform->TickCount();
-  // Each frame for 2 x 30 ms.
-  RunCommand(run, "*bg_anim 2,F0,F1,F2,>210");
+  std::vector<int> seen;
+  {
+    TickWatcher watch(run, [&] {
+      const int frame = FrameOnWindow(run);
+      if (seen.empty() || seen.back() != frame) seen.push_back(frame);
+      EXPECT_EQ(run.form->gates.PresentationBusy, 1);
+    });
+    // Each frame for 2 x 30 ms.
+    RunCommand(run, "*bg_anim 2,F0,F1,F2,>210");
+  }
   EXPECT_EQ(run.platform->TickCount() - start, 180u);
+  // The ticks (every 55 ms) see the frames in the sequence's order.
+  ASSERT_GE(seen.size(), 2u);
+  const std::vector<int> order{2, 1, 0};
+  auto at = order.begin();
+  for (const int frame : seen) {
+    at = std::find(at, order.end(), frame);
+    EXPECT_NE(at, order.end()) << "frame " << frame << " out of order";
+  }
   EXPECT_FALSE(run.form->EffectAnimationActive());
   EXPECT_EQ(run.form->gates.PresentationBusy, 0);
   EXPECT_EQ(Pixel(run.platform->window(), 400, 200), kScene);
