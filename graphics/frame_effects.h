@@ -9,8 +9,8 @@
 #include <functional>
 #include <string_view>
 
-#include "graphics/frame_clock.h"
 #include "graphics/effect_sequence.h"
+#include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/overlay_animation.h"
 #include "graphics/picture_scroll.h"
