@@ -19,23 +19,23 @@ void FrameEffects::PlayMovie(std::string_view, bool doubled) {
   NotAvailable(doubled ? "the doubled movie player (animq)" : "the movie player (anim)");
 }
 
-void FrameEffects::ScrollPicture(std::string_view) { NotAvailable("the picture scroll (scroll)"); }
+void FrameEffects::ScrollPicture(std::string_view argument) { scroll_.Run(argument); }
 
 void FrameEffects::SpriteMotion(std::string_view argument) {
   if (NamesEqualIgnoreCase(argument, "INIT")) {
     context_.scene.ResetSpritePositions();
     return;
   }
-  NotAvailable("the sprite glide (sprmv)");
+  glide_.Run(argument);
 }
 
-void FrameEffects::EffectSequence(std::string_view) { NotAvailable("the effect sequence (effect)"); }
+void FrameEffects::EffectSequence(std::string_view argument) { sequence_.Run(argument); }
 
 void FrameEffects::FrameBackground(std::string_view argument) { background_.Command(argument); }
 
 void FrameEffects::ComicSymbol(std::string_view argument) { symbol_.Command(argument); }
 
-void FrameEffects::OverlayAnimation(std::string_view) { NotAvailable("the overlay animation (efxanim)"); }
+void FrameEffects::OverlayAnimation(std::string_view argument) { overlay_animation_.Run(argument); }
 
 void FrameEffects::ObjectCommand(std::string_view argument) { objects_.Command(argument); }
 

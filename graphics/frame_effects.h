@@ -10,11 +10,15 @@
 #include <string_view>
 
 #include "graphics/comic_symbol.h"
+#include "graphics/effect_sequence.h"
 #include "graphics/frame_background.h"
 #include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/object_layer.h"
+#include "graphics/overlay_animation.h"
+#include "graphics/picture_scroll.h"
 #include "graphics/presentation_flags.h"
+#include "graphics/sprite_glide.h"
 #include "graphics/surface_set.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
@@ -24,6 +28,12 @@
 namespace tallow {
 
 class Scene;
+
+/// Where the window's top-left corner is on the desktop.
+struct WindowPosition {
+  int left = 0;
+  int top = 0;
+};
 
 /// What the effects need from the rest of the engine. Every member may be
 /// left empty: a missing query answers 0 / false, a missing action does
@@ -36,6 +46,22 @@ struct FrameEffectHooks {
   std::function<int32_t(std::string_view expression)> evaluate;
   /// The message window's area: (TXW_OFS_X, TXW_OFS_Y), TXW_SIZE_X x TXW_SIZE_Y.
   std::function<Rect()> message_window_area;
+  /// A picture (upper-cased name) was shown full screen: the gallery marks it seen.
+  std::function<void(std::string_view upper_name)> picture_seen;
+  /// Sets `GameMode` to `mode` and returns the mode it replaces.
+  std::function<int32_t(int32_t mode)> switch_game_mode;
+  /// `ShowTransition` (effect): reveals `ScreenSurface` over `PrevSurface`.
+  std::function<void(int effect)> show_transition;
+  /// Closes the message window (`win_close`) before the scene changes under it.
+  std::function<void()> close_message_window;
+  /// Builds the message window's picture over the scene now in `SceneSurface`.
+  std::function<void()> compose_window_picture;
+  /// Loads the definition script `name` into the definition buffer; false when missing.
+  std::function<bool(std::string_view name)> load_definition_script;
+  /// Where the window stands on the desktop now.
+  std::function<WindowPosition()> window_position;
+  /// Moves the window's top-left corner to `position` on the desktop.
+  std::function<void(WindowPosition position)> place_window;
 };
 
 /// The engine state the effects work on, shared by all of them.
@@ -114,6 +140,10 @@ class FrameEffects {
   tallow::FrameBackground background_{context_};
   tallow::ComicSymbol symbol_{context_};
   ObjectLayer objects_{context_};
+  PictureScroll scroll_{context_};
+  SpriteGlide glide_{context_};
+  EffectSequencePlayer sequence_{context_};
+  OverlayAnimationPlayer overlay_animation_{context_};
 };
 
 }  // namespace tallow

@@ -25,6 +25,8 @@ std::string_view TrimLeft(std::string_view s) {
 
 bool IsEnd(std::string_view line) { return NamesEqualIgnoreCase(line, ":END"); }
 
+}  // namespace
+
 int HexDigitColour(char c) {
   if (c >= '0' && c <= '9') return 16 * (c - '0');
   if (c >= 'a' && c <= 'f') return 16 * (c - 'a' + 10);
@@ -32,8 +34,6 @@ int HexDigitColour(char c) {
   if (c == 'g' || c == 'G') return 255;
   return 0;
 }
-
-}  // namespace
 
 const std::vector<std::string>* DefinitionSet::Find(std::string_view name) const {
   for (const Definition& d : definitions_) {

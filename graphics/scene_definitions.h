@@ -61,6 +61,10 @@ DefinitionElement ParseDefinitionElement(std::string_view line);
 /// else (a missing digit too) 0. Returned as 0xRRGGBB.
 uint32_t SolidColour(std::string_view name);
 
+/// The level of one colour digit of a solid-colour name: 0..9 give 16 x d,
+/// a..f (any case) 16 x 10..15, g 255, anything else 0.
+int HexDigitColour(char c);
+
 /// Whether a definition name may become a file name inside the export
 /// folder: not empty, and no "..", "/", "\", ":" (a drive) anywhere; the
 /// second byte of a two-byte character is not taken for a separator.

@@ -29,6 +29,7 @@ import rolls_assets
 import kaiso_assets
 import layerfx_assets
 import viewer_assets
+import blockfx_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
@@ -973,6 +974,7 @@ def main():
     kaiso_assets.make_pictures(PICTURES)
     viewer_assets.make(PICTURES, sys.modules[__name__])
     layerfx_assets.make(PICTURES, sys.modules[__name__])
+    blockfx_assets.make(PICTURES, sys.modules[__name__])
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

@@ -116,7 +116,7 @@ TEST(DemoLayout, EveryPageOfEveryScriptFitsItsWindow) {
     // The definition, the click-map and map tables and the credits are data,
     // not story.
     if (name == "_config" || name == "map" || name == "mapctrl" || name == "sroll" || name == "staffroll" ||
-        name == "sys_flashbak" || name == "view" || name == "seltree") continue;
+        name == "sys_flashbak" || name == "view" || name == "seltree" || name == "effect") continue;
     std::map<std::string, std::string> game = scripts;
     StoryRun run(source, game);
     testing::internal::CaptureStderr();
