@@ -18,9 +18,14 @@ namespace {
 constexpr uint32_t kEndingPauseMs = 50;
 
 // The script's name as a path: relative names are taken from the game
-// folder. It is only ever opened as that one file (MovieDecoder::Open).
+// folder, and the Windows folder separator "\" of games written there is
+// "/" (after the conversion from Shift-JIS, where 0x5C may be the second byte
+// of a character). It is only ever opened as that one file
+// (MovieDecoder::Open).
 std::filesystem::path MoviePath(const TForm1& form, std::string_view name) {
-  std::filesystem::path path{SjisToUtf8(name)};
+  std::string utf8 = SjisToUtf8(name);
+  std::replace(utf8.begin(), utf8.end(), '\\', '/');
+  std::filesystem::path path{utf8};
   if (path.is_relative()) path = std::filesystem::path(form.options.game_dir) / path;
   return path;
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/tform1.h"
 #include "graphics/movie_decoder.h"
@@ -134,6 +136,21 @@ TEST(MoviePlayer, OnlyALeftClickAfterTheCountdownEndsIt) {
     EXPECT_EQ(run.form->gates.PresentationBusy == 0, c.ends);
     EXPECT_EQ(run.form->vars.V[1], c.ends ? 1 : 0);
     if (c.ends) EXPECT_FALSE(run.form->sound.SlotPlaying(kMovieSoundSlot));
+  }
+}
+
+// Names as games written for Windows give them: folders after "\", and a
+// Shift-JIS name whose second byte is 0x5C (表 is 0x95 0x5C).
+TEST(MoviePlayer, WindowsFolderSeparatorsName) {
+  for (const auto& [line, file] : std::vector<std::pair<std::string, std::string>>{
+           {"*movie movies\\lighthouse.webm", "movies/lighthouse.webm"},
+           {"*movie 表.webm", "表.webm"},
+       }) {
+    StoryRun run(line + "\n!V001=1\n");
+    std::filesystem::create_directories(run.Game() + "/movies");
+    std::filesystem::copy_file(kDemoMovie, run.Game() + "/" + file);
+    StartMovie(run);
+    EXPECT_TRUE(run.form->movie.Showing()) << line;
   }
 }
 
