@@ -188,6 +188,17 @@ bool SoundSystem::PlayStreamOneShot(std::span<const uint8_t> entry) {
   return true;
 }
 
+bool SoundSystem::PlayMovieSound(const PcmFormat& format, std::vector<uint8_t> pcm) {
+  if (!ready_) return false;
+  if (!FillSlot(kMovieSoundSlot, format, std::move(pcm), GroupVolume(kMovieSoundSlot), false)) return false;
+  slot_names_[kMovieSoundSlot] = "movie";
+  return true;
+}
+
+void SoundSystem::StopMovieSound() {
+  if (ready_) ReleaseSlot(kMovieSoundSlot);
+}
+
 void SoundSystem::StopVoice() {
   if (ready_) ReleaseSlot(kVoiceSlot);
 }

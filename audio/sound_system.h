@@ -42,8 +42,9 @@ inline constexpr int kVoiceSlot = 0;      ///< voices (Ogg), plays once, Vol1
 inline constexpr int kEffectSlot = 1;     ///< effects of qz_se0/qz_se1, once, Vol2
 inline constexpr int kLoopEffectSlot = 2; ///< effects of qz_se2, looping, Vol2
 inline constexpr int kMusicSlot = 3;      ///< the music ring, looping, Vol3 or the fade
+inline constexpr int kMovieSoundSlot = 4; ///< the `movie` file's sound, once, Vol3
 inline constexpr int kAnimSoundSlot = 5;  ///< animation sound, once, Vol3
-// Slots 4, 6 and 7 are never filled; 6 and 7 answer to Vol4.
+// Slots 6 and 7 are never filled; they answer to Vol4.
 
 /// Every operation but the name lookups does nothing until InitSound has
 /// found a device (SoundReady), so the game runs silent without one.
@@ -110,6 +111,13 @@ class SoundSystem {
   /// An animation's sound track (byte-coded WADY, read whole by the caller):
   /// plays once in slot 5 at Vol2; silent while S057 is 2 or more.
   bool PlayStreamOneShot(std::span<const uint8_t> entry);
+
+  /// A movie file's sound track, decoded whole by the caller: plays once in
+  /// slot 4 at the music volume (Vol3), replacing what the slot held. False
+  /// without a device or for a format the device refuses.
+  bool PlayMovieSound(const PcmFormat& format, std::vector<uint8_t> pcm);
+  /// Stops and empties slot 4.
+  void StopMovieSound();
 
   /// Each stops and empties its slots: 0; 2 (after emptying LoopEffectName);
   /// 5; all eight (the music stream is forgotten too).

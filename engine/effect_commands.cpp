@@ -1,17 +1,12 @@
 #include "engine/effect_commands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <string_view>
-#include <system_error>
 
 #include "engine/command_arguments.h"
 #include "engine/screen_effects.h"
 #include "engine/tform1.h"
-#include "platform/text_codec.h"
 #include "script/command_keywords.h"
 
 namespace tallow {
@@ -30,18 +25,6 @@ int AnimCommand(TForm1& form, std::string_view line) {
   const size_t start = after_keyword + (doubled ? 2 : 1);
   form.frame_effects.PlayMovie(start < line.size() ? line.substr(start) : std::string_view(), doubled);
   return 1;
-}
-
-// "movie": there is no movie player in this engine. A file that exists is
-// reported and skipped so the story goes on; a missing one does nothing.
-void MovieCommand(const TForm1& form, std::string_view name) {
-  if (name.empty()) return;
-  std::filesystem::path path{SjisToUtf8(name)};
-  if (path.is_relative()) path = std::filesystem::path(form.options.game_dir) / path;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return;
-  std::fprintf(stderr, "[debug] tallow: movie \"%s\" is not played: this engine has no movie player\n",
-               path.string().c_str());
 }
 
 }  // namespace
@@ -66,8 +49,9 @@ int RunEffectCommand(TForm1& form, int opcode, std::span<char> line_buffer) {
       if (!EffectsCut(form) && !arg.empty()) SpecialEffect(form, arg[0]);
       return 1;
     case kCmdMovie:
-      MovieCommand(form, arg);
-      return 0;
+      // A movie that starts ends the step: the lines after it wait for its
+      // end instead of running (and drawing) behind it.
+      return form.movie.Start(arg) ? 1 : 0;
     case kCmdEffect:
       if (!EffectsCut(form)) form.frame_effects.EffectSequence(arg);
       return 1;

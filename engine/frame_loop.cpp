@@ -16,6 +16,7 @@ void FrameLoop::AppIdle() {
   const uint32_t start = form_.platform.TickCount();
   GateFlags& gates = form_.gates;
   if (gates.ClickCooldown > 0) --gates.ClickCooldown;
+  form_.movie.FrameStep();
   // A save or load chosen in the list dialog runs before anything else.
   form_.SaveLoadDialogStep();
   form_.PlayerDialogStep();
@@ -160,6 +161,7 @@ void FrameLoop::Timer1Timer() {
   GateFlags& gates = form_.gates;
   InterpreterState& st = form_.interpreter.state;
   form_.sound.PumpMusicStream();
+  if (form_.movie.Tick()) return;
   if (gates.ConfigScreenOpen) return;
   // The comic symbol blinks over the story only: not over the backlog, a
   // screen of another mode or a running transition.
@@ -220,6 +222,12 @@ void FrameLoop::AutoModeTick(bool voice_playing) {
 }
 
 void FrameLoop::PBPaint() {
+  // The movie's panel covers the picture while it is up.
+  if (form_.movie.Showing()) {
+    form_.movie.Repaint();
+    form_.sound.ApplyVolumes();
+    return;
+  }
   const Surface& picture = form_.gates.GameMode == kModeWindowHidden ? form_.surfaces.SceneSurface
                                                                      : form_.surfaces.ScreenSurface;
   if (picture.width == 0) return;

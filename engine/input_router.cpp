@@ -112,6 +112,11 @@ void InputRouter::PBMouseDown(MouseButton button, int x, int y) {
   // menu opens there).
   mouse_x = x;
   mouse_y = y;
+  // The movie's panel covers the picture: a click there is the movie's.
+  if (f.movie.Showing()) {
+    if (left) f.movie.Panel2Click();
+    return;
+  }
 
   switch (S[kNextClickVar]) {
     case kClickClosesPanel:
@@ -527,7 +532,8 @@ void InputRouter::OpenLogFromInput() {
 void InputRouter::FormKeyPress(char ch) {
   TForm1& f = form_;
   GateFlags& g = f.gates;
-  if (g.ConfirmPanelKind != 0) return;
+  // Keys do not reach the movie's panel; only a click ends a movie.
+  if (g.ConfirmPanelKind != 0 || f.movie.Showing()) return;
   if (g.BacklogOpen) {
     if (ch == kCharBackspace) f.backlog_viewer.CloseLog();
     return;

@@ -17,6 +17,7 @@
 #include "engine/gate_flags.h"
 #include "engine/input_router.h"
 #include "engine/main_menu.h"
+#include "engine/movie_player.h"
 #include "engine/panel_hosts.h"
 #include "engine/player_dialog_hosts.h"
 #include "engine/quick_button_host.h"
@@ -304,6 +305,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   GalleryViewer gallery;
   SelectionTreeEngineHost tree_host{*this};
   SelectionTree selection_tree;
+  MoviePlayer movie{*this};
 
  private:
   // ScriptHost

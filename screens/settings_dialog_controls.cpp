@@ -35,7 +35,9 @@ constexpr std::string_view kCreditsText =
     "libogg and libvorbis (Ogg Vorbis). BSD-style licence, Xiph.Org Foundation.\n"
     "libjpeg-turbo. IJG licence and modified BSD licence. This software is based in part on\n"
     "the work of the Independent JPEG Group.\n"
-    "libpng. PNG Reference Library licence.\n";
+    "libpng. PNG Reference Library licence.\n"
+    "FFmpeg (libavformat, libavcodec, libavutil, libswscale, libswresample), for movies.\n"
+    "GNU Lesser General Public License version 2.1 or later, the FFmpeg developers.\n";
 
 bool ParseInt(std::string_view text, int32_t& out) {
   const char* end = text.data() + text.size();

@@ -30,6 +30,7 @@ import kaiso_assets
 import layerfx_assets
 import viewer_assets
 import blockfx_assets
+import movie_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
@@ -975,6 +976,7 @@ def main():
     viewer_assets.make(PICTURES, sys.modules[__name__])
     layerfx_assets.make(PICTURES, sys.modules[__name__])
     blockfx_assets.make(PICTURES, sys.modules[__name__])
+    movie_assets.make(ROOT)
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

@@ -327,6 +327,25 @@ TEST_F(SoundSystemTest, AnimationSoundPlaysOnceAndFollowsThePlayOnceSwitch) {
   EXPECT_FALSE(rig.device.HasBuffer(kAnimSoundSlot));
 }
 
+// A movie's track: once, in its own slot, at the music's volume; a format
+// the device cannot take leaves the slot empty.
+TEST_F(SoundSystemTest, MovieSoundPlaysOnceAtTheMusicVolume) {
+  rig.settings.Vol = {-100, -200, -300, -400};
+  rig.Start();
+  const std::vector<uint8_t> pcm(44100 * 4 / 10, 0x11);
+  EXPECT_FALSE(rig.sound->PlayMovieSound(PcmFormat{44100, 2, 12}, pcm));
+  EXPECT_FALSE(rig.device.HasBuffer(kMovieSoundSlot));
+  ASSERT_TRUE(rig.sound->PlayMovieSound(PcmFormat{44100, 2, 16}, pcm));
+  EXPECT_TRUE(rig.device.IsPlaying(kMovieSoundSlot));
+  EXPECT_FALSE(rig.mixer().Looping(kMovieSoundSlot));
+  EXPECT_EQ(rig.mixer().Volume(kMovieSoundSlot), -300);
+  EXPECT_EQ(rig.mixer().Data(kMovieSoundSlot).size(), pcm.size());
+  EXPECT_EQ(rig.sound->SlotName(kMovieSoundSlot), "movie");
+  rig.sound->StopMovieSound();
+  EXPECT_FALSE(rig.device.HasBuffer(kMovieSoundSlot));
+  EXPECT_EQ(rig.sound->SlotName(kMovieSoundSlot), "");
+}
+
 TEST(SoundSystemWithoutDevice, EverythingReturnsAndTheVariablesStillMove) {
   ArchiveSet archives;
   Settings settings;

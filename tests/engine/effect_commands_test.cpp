@@ -434,7 +434,9 @@ TEST(DirectCommand, MissingPictureOrNumbers) {
 
 // --- movie and the frame effects -------------------------------------------------
 
-TEST(MovieCommand, AnExistingFileIsReportedAndTheScriptGoesOn) {
+// A file that is no movie is reported and the script goes on; a missing
+// one does nothing at all.
+TEST(MovieCommand, AFileThatDoesNotDecodeIsReportedAndAMissingOneIsNot) {
   StoryRun run("");
   Started(run);
   testing_support::WriteBytes(run.Game() + "/op.mpg", std::vector<uint8_t>{1, 2, 3});

@@ -297,7 +297,8 @@ TEST_F(SettingsDialogTest, ButtonsTabsAndClosing) {
 TEST(LibraryCreditsTest, NamesEveryLinkedLibraryWithItsLicence) {
   const std::string_view text = LibraryCredits();
   for (const char* name : {"SDL2", "zlib", "Dear ImGui", "MIT", "FreeType", "FTL", "GPL version 2", "Fontconfig",
-                           "libvorbis", "BSD", "libjpeg-turbo", "IJG", "libpng"}) {
+                           "libvorbis", "BSD", "libjpeg-turbo", "IJG", "libpng", "FFmpeg",
+                           "Lesser General Public License version 2.1 or later"}) {
     EXPECT_NE(text.find(name), std::string_view::npos) << name;
   }
 }

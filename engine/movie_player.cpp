@@ -1,0 +1,149 @@
+// The `movie` command's player: a movie file shown in place of the picture
+// with its sound, ended by the timer once it has played out or by a click.
+#include "engine/movie_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/tform1.h"
+#include "platform/text_codec.h"
+
+namespace tallow {
+namespace {
+
+// The pause between taking the movie down and closing the player.
+constexpr uint32_t kEndingPauseMs = 50;
+
+// The script's name as a path: relative names are taken from the game
+// folder, and the Windows folder separator "\" of games written there is
+// "/" (after the conversion from Shift-JIS, where 0x5C may be the second byte
+// of a character). It is only ever opened as that one file
+// (MovieDecoder::Open).
+std::filesystem::path MoviePath(const TForm1& form, std::string_view name) {
+  std::string utf8 = SjisToUtf8(name);
+  std::replace(utf8.begin(), utf8.end(), '\\', '/');
+  std::filesystem::path path{utf8};
+  if (path.is_relative()) path = std::filesystem::path(form.options.game_dir) / path;
+  return path;
+}
+
+}  // namespace
+
+bool MoviePlayer::Start(std::string_view name) {
+  if (name.empty() || showing_) return false;
+  const std::filesystem::path path = MoviePath(form_, name);
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(path, missing)) return false;
+  std::string error;
+  std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(path.string(), error);
+  Surface first;
+  int64_t first_time = 0;
+  if (decoder && !decoder->NextFrame(first, first_time, error) && error.empty()) error = "it holds no picture";
+  if (!decoder || first.width == 0) {
+    std::fprintf(stderr, "tallow: movie %s: %s; it is not played\n", path.string().c_str(), error.c_str());
+    return false;
+  }
+  MovieSound sound;
+  if (!DecodeMovieSound(path.string(), sound, error)) {
+    std::fprintf(stderr, "tallow: movie %s: its sound: %s; it plays silent\n", path.string().c_str(),
+                 error.c_str());
+  }
+
+  file_ = path.string();
+  decoder_ = std::move(decoder);
+  next_ = std::move(first);
+  next_time_ = first_time;
+  next_ready_ = true;
+  shown_.Resize(kScreenWidth, kScreenHeight);
+  pictures_end_ = 0;
+  sound_end_ = sound.DurationMs();
+  if (!sound.pcm.empty()) {
+    form_.sound.PlayMovieSound(PcmFormat{kMovieSoundRate, kMovieSoundChannels, 16}, std::move(sound.pcm));
+  }
+  start_tick_ = form_.platform.TickCount();
+  countdown_ = kMovieCountdownStart;
+  showing_ = true;
+  form_.gates.PresentationBusy = 1;
+  form_.gates.MenusLocked = true;
+  form_.UpdateMenus();
+  // The black stage first, so that a movie whose first picture comes late
+  // does not open on the story's picture.
+  Repaint();
+  FrameStep();
+  return true;
+}
+
+int64_t MoviePlayer::Elapsed() const {
+  return static_cast<int64_t>(static_cast<uint32_t>(form_.platform.TickCount() - start_tick_));
+}
+
+void MoviePlayer::DecodeNext() {
+  std::string error;
+  next_ready_ = decoder_->NextFrame(next_, next_time_, error);
+  if (!next_ready_ && !error.empty()) {
+    std::fprintf(stderr, "tallow: movie %s: %s; its pictures end here\n", file_.c_str(), error.c_str());
+  }
+}
+
+void MoviePlayer::FrameStep() {
+  if (!showing_ || !decoder_) return;
+  const int64_t now = Elapsed();
+  bool changed = false;
+  while (next_ready_ && next_time_ <= now) {
+    std::swap(shown_, next_);
+    pictures_end_ = next_time_ + decoder_->FrameIntervalMs();
+    changed = true;
+    DecodeNext();
+  }
+  if (changed) Repaint();
+}
+
+void MoviePlayer::Repaint() {
+  if (showing_ && shown_.width != 0) form_.platform.CopyToWindow(shown_, shown_.Bounds(), 0, 0);
+}
+
+bool MoviePlayer::Playing() const {
+  if (!decoder_) return false;
+  return next_ready_ || Elapsed() < std::max(pictures_end_, sound_end_);
+}
+
+bool MoviePlayer::Tick() {
+  if (countdown_ == 0) return false;
+  if (countdown_ > 1) {
+    --countdown_;
+  } else if (!Playing()) {
+    Panel2Click();
+  }
+  return true;
+}
+
+void MoviePlayer::Panel2Click() {
+  if (countdown_ != 1) return;
+  // The panel goes and the picture is back.
+  showing_ = false;
+  form_.frame_loop.PBPaint();
+  const bool full_screen = form_.screen_mode.FullScreenActive;
+  if (full_screen) form_.screen_mode.LeaveFullScreen();
+  form_.platform.Sleep(kEndingPauseMs);
+  // Stopping is immediate here: the player no longer plays once closed.
+  Close();
+  countdown_ = 0;
+  form_.gates.PresentationBusy = 0;
+  form_.gates.MenusLocked = false;
+  form_.UpdateMenus();
+  if (full_screen) form_.screen_mode.EnterScreenMode();
+}
+
+void MoviePlayer::Close() {
+  form_.sound.StopMovieSound();
+  decoder_.reset();
+  next_ready_ = false;
+  shown_ = Surface();
+  next_ = Surface();
+  file_.clear();
+}
+
+}  // namespace tallow

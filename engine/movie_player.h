@@ -1,0 +1,90 @@
+// The `movie` command's player: a movie file shown in place of the picture
+// with its sound, ended by the timer once it has played out or by a click.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "graphics/movie_decoder.h"
+#include "graphics/surface.h"
+
+namespace tallow {
+
+class TForm1;
+
+/// The countdown the `movie` command starts, in 55 ms timer ticks: the
+/// movie cannot be clicked away, nor end by itself, before it reaches 1.
+inline constexpr int kMovieCountdownStart = 20;
+
+class MoviePlayer {
+ public:
+  explicit MoviePlayer(TForm1& form) : form_(form) {}
+
+  /// `movie` name: `name` (Shift-JIS) is a file-system name, relative to
+  /// the game folder unless absolute. A missing file does nothing; a file
+  /// that cannot be opened or decoded does nothing but a warning on
+  /// standard error. Otherwise the movie takes the place of the picture:
+  /// its first picture is shown, its sound starts in the movie slot, the
+  /// countdown is set to kMovieCountdownStart, and PresentationBusy and
+  /// MenusLocked hold the story and the menus until it ends. Returns
+  /// whether the movie is up.
+  bool Start(std::string_view name);
+
+  /// Once every frame-loop pass: shows the latest picture whose time has
+  /// come on the platform's clock (pictures whose time has passed unseen
+  /// are skipped).
+  void FrameStep();
+
+  /// The timer's movie step, on every 55 ms tick. While the countdown runs
+  /// (non-zero) it is counted down to 1; at 1 a movie that no longer plays
+  /// is ended as a click ends it. Returns true while a countdown ran, so
+  /// that the rest of the tick is passed over.
+  bool Tick();
+
+  /// A click on the movie: only once the countdown has reached 1. The
+  /// picture comes back, full screen is left for the ending and entered
+  /// again, the player stops and closes, and the story and the menus go on.
+  void Panel2Click();
+
+  /// Whether the movie's panel covers the picture (from the start until
+  /// Panel2Click).
+  bool Showing() const { return showing_; }
+  /// Whether the player still plays: pictures or sound remain at the
+  /// platform's clock.
+  bool Playing() const;
+  /// The countdown in timer ticks; 0 when no movie is on.
+  int Countdown() const { return countdown_; }
+  /// The tick count at which the movie started (its time 0).
+  uint32_t StartTick() const { return start_tick_; }
+  /// Paints the picture on show to the window again (the window's repaint
+  /// while the movie covers the picture).
+  void Repaint();
+
+ private:
+  /// Milliseconds since the start on the platform's clock.
+  int64_t Elapsed() const;
+  /// Decodes the next picture into next_; at the end, or on a decoding
+  /// error (reported once), the pictures are over.
+  void DecodeNext();
+  /// Stops the sound and frees the decoder and the pictures.
+  void Close();
+
+  TForm1& form_;
+  std::string file_;
+  std::unique_ptr<MovieDecoder> decoder_;
+  Surface shown_;
+  Surface next_;
+  int64_t next_time_ = 0;
+  bool next_ready_ = false;
+  /// When the last picture leaves the screen, and when the sound ends, in
+  /// ms from the start.
+  int64_t pictures_end_ = 0;
+  int64_t sound_end_ = 0;
+  uint32_t start_tick_ = 0;
+  int countdown_ = 0;
+  bool showing_ = false;
+};
+
+}  // namespace tallow
