@@ -145,6 +145,21 @@ void MusicStream::Refill(SoundDevice& device, int32_t& play_once) {
   }
 }
 
+int32_t MusicStream::MsUntilRefill(SoundDevice& device) const {
+  if (!active() || !device.HasBuffer(kRingSlot) || segment_bytes_ == 0) return INT32_MAX;
+  const size_t ring = segment_bytes_ * kSegments;
+  const size_t position = std::min(device.Position(kRingSlot), ring - 1);
+  // The refill is due once the cursor has left the next segment.
+  const size_t leaves = (static_cast<size_t>(next_segment_) + 1) * segment_bytes_;
+  const size_t since = (position + ring - leaves % ring) % ring;
+  const size_t play_segment = position / segment_bytes_;
+  // One segment holds one second of sound.
+  if (play_segment != static_cast<size_t>(next_segment_)) {
+    return -static_cast<int32_t>(static_cast<uint64_t>(since) * 1000 / segment_bytes_);
+  }
+  return static_cast<int32_t>(static_cast<uint64_t>(leaves - position) * 1000 / segment_bytes_);
+}
+
 void MusicStream::Stop(SoundDevice& device) {
   if (!active()) return;
   device.Release(kRingSlot);

@@ -53,6 +53,12 @@ class MusicStream {
   /// data ends. Does nothing while no stream is active or the ring is gone.
   void Refill(SoundDevice& device, int32_t& play_once);
 
+  /// Milliseconds of play, at the ring's own rate, before the play cursor
+  /// leaves the segment to be refilled next, so that Refill has work;
+  /// negative (minus the milliseconds since) when it already has. INT32_MAX
+  /// while no stream is active or the ring is gone.
+  int32_t MsUntilRefill(SoundDevice& device) const;
+
   /// Ends the stream: source none, ring and spare slots stopped and
   /// released, an archive file closed. The animation file is left as it is.
   void Stop(SoundDevice& device);

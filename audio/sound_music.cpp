@@ -122,6 +122,28 @@ void SoundSystem::PumpMusicStream() {
   if (device_->HasBuffer(kAnimSoundSlot)) device_->SetVolume(kAnimSoundSlot, music_volume_);
 }
 
+std::optional<int32_t> SoundSystem::MusicQuietMs() const {
+  if (deferred_countdown_ != 0) return std::nullopt;
+  if (!ready_ || !device_->HasBuffer(kMusicSlot)) return INT32_MAX;
+  if (fade_level_ != 0) return std::nullopt;
+  return music_.MsUntilRefill(*device_);
+}
+
+void SoundSystem::SkipMusicTicks(uint32_t ticks) {
+  if (!ready_ || ticks == 0 || !device_->HasBuffer(kMusicSlot)) return;
+  if (!muted_) {
+    const uint32_t before = master_ticks_;
+    master_ticks_ += ticks;
+    // Some tick of the span was an eighth one: the refresh it made is the same.
+    if (before / kMasterRefreshTicks != master_ticks_ / kMasterRefreshTicks || ticks >= kMasterRefreshTicks) {
+      device_->SetMasterVolume(EffectiveMasterVolume());
+    }
+  }
+  music_volume_ = settings_.Vol[2];
+  device_->SetVolume(kMusicSlot, music_volume_);
+  if (device_->HasBuffer(kAnimSoundSlot)) device_->SetVolume(kAnimSoundSlot, music_volume_);
+}
+
 void SoundSystem::FadeOutMusic(int32_t step) {
   if (!ready_) return;
   deferred_countdown_ = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -189,6 +190,15 @@ class SoundSystem {
   /// stops the music once it is below -3000; the ring is refilled; slots 3
   /// and 5 take the music volume.
   void PumpMusicStream();
+  /// How long the music's tick work (PumpMusicStream, StepDeferredMusic)
+  /// stays mere counting: the milliseconds before the ring needs a refill
+  /// (negative: it has needed one for that long; INT32_MAX: no stream).
+  /// std::nullopt while a fade runs or a deferred start counts down.
+  std::optional<int32_t> MusicQuietMs() const;
+  /// Stands for `ticks` calls of PumpMusicStream while MusicQuietMs has a
+  /// value: the eighth-tick master-volume refresh falls as it would have and
+  /// the music slots take the music volume; nothing is decoded.
+  void SkipMusicTicks(uint32_t ticks);
   /// Fades the music out from its current volume, `step` (>= 1) hundredths
   /// of a decibel a tick.
   void FadeOutMusic(int32_t step);

@@ -1,6 +1,7 @@
 #include "engine/frame_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/tform1.h"
 
@@ -156,6 +157,8 @@ void FrameLoop::PaceTo(uint32_t start, uint32_t length) {
   }
 }
 
+// Every step added here needs its counterpart in Timer1Quiet, which says
+// which ticks have nothing to do, and in Timer1Skip, which counts them.
 void FrameLoop::Timer1Timer() {
   ++tick_counter_;
   GateFlags& gates = form_.gates;
@@ -185,10 +188,64 @@ void FrameLoop::Timer1Timer() {
   form_.sound.StepDeferredMusic();
   if (st.WaitKind == 0) return;
   if (form_.vars.S[26] == 0) {
-    if (st.WaitKind != 5) form_.message_window.AnimateClickWait();
+    if (st.WaitKind != 5) {
+      form_.message_window.AnimateClickWait();
+      click_wait_writes_ = form_.platform.WindowWrites();
+    }
     return;
   }
   AutoModeTick(voice_playing);
+}
+
+bool FrameLoop::TickAnimatesClickWait() const {
+  const GateFlags& gates = form_.gates;
+  const InterpreterState& st = form_.interpreter.state;
+  if (gates.ConfigScreenOpen || gates.GameMode != kModeStory || gates.BacklogOpen || gates.PresentationBusy) {
+    return false;
+  }
+  if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return false;
+  return st.PauseTimer == 0 && st.WaitKind != 0 && st.WaitKind != 5 && form_.vars.S[26] == 0;
+}
+
+QuietTicks FrameLoop::Timer1Quiet() const {
+  const std::optional<int32_t> music_ms = form_.sound.MusicQuietMs();
+  if (!music_ms) return {};
+  // A span without a refill still ends within the hour, well inside the
+  // tick count's half range.
+  constexpr int64_t kFarMs = 3'600'000;
+  const int64_t until_ms = std::clamp<int64_t>(int64_t{*music_ms} - kRefillMarginMs, -kFarMs, kFarMs);
+  QuietTicks quiet{UINT32_MAX, form_.platform.TickCount() + static_cast<uint32_t>(until_ms)};
+
+  const GateFlags& gates = form_.gates;
+  const InterpreterState& st = form_.interpreter.state;
+  if (gates.ConfigScreenOpen || gates.GameMode == kModePlug) return quiet;
+  if (gates.GameMode == kModeRecollection) return {};
+  if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return quiet;
+  if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return {};
+  if (st.VoiceWait || st.PauseTimer != 0) return {};
+  if (HoverWouldAct()) return {};
+  if (st.WaitKind == 0) return quiet;
+  if (form_.vars.S[26] != 0) return {};
+  if (st.WaitKind == 5) return quiet;
+  uint32_t icon = form_.message_window.ClickWaitQuietTicks();
+  // Anything drawn over the icon since its last step: the next step shows it again.
+  if (icon != UINT32_MAX && form_.platform.WindowWrites() != click_wait_writes_) icon = 0;
+  quiet.ticks = std::min(quiet.ticks, icon);
+  return quiet;
+}
+
+void FrameLoop::Timer1Skip(uint32_t ticks) {
+  tick_counter_ += ticks;
+  form_.sound.SkipMusicTicks(ticks);
+  if (TickAnimatesClickWait()) form_.message_window.SkipClickWaitTicks(ticks);
+}
+
+bool FrameLoop::HoverWouldAct() const {
+  const InputRouter& input = form_.input;
+  if (!input.mouse_moved) return false;
+  const bool over = input.mouse_x >= 0 && input.mouse_x < kScreenWidth && input.mouse_y >= 0 &&
+                    input.mouse_y < kScreenHeight;
+  return over != pointer_over_picture_;
 }
 
 // The pointer only reports moves while it is over the picture (or drags

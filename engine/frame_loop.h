@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/surface.h"
+#include "platform/tick_timer.h"
 
 namespace tallow {
 
@@ -19,6 +20,16 @@ class FrameLoop {
   void AppIdle();
   /// One tick of the 55 ms timer.
   void Timer1Timer();
+  /// Which of the coming ticks would only count themselves, as Timer1Timer
+  /// stands now: none while a tick has work (a pause, a choice, a fade, a
+  /// deferred start, auto mode, the recollection screen...); otherwise as
+  /// many as come before the music ring's next refill (with a margin) and,
+  /// at a click wait, before the click-wait icon's next frame.
+  QuietTicks Timer1Quiet() const;
+  /// Counts `ticks` ticks that Timer1Quiet declared quiet exactly as
+  /// Timer1Timer would have: the tick counter, the music's counters and
+  /// volumes, the click-wait icon's counter.
+  void Timer1Skip(uint32_t ticks);
   /// Copies the current picture to the window and applies the volumes.
   void PBPaint();
   /// Enters GameMode 1: the scene without the message window is shown.
@@ -33,6 +44,10 @@ class FrameLoop {
   static constexpr uint32_t kMinPassMs = 20;
   /// The longest quiet sleep, in passes: the loop still looks round once a second.
   static constexpr uint32_t kMaxQuietPasses = 50;
+  /// Ticks within this many milliseconds of the music ring's next refill
+  /// run: a tick may run up to one pass (55 ms in auto mode) after it fell
+  /// due, and the play cursor moves in whole frames.
+  static constexpr int32_t kRefillMarginMs = 60;
 
  private:
   void StoryPass(uint32_t start);
@@ -40,6 +55,8 @@ class FrameLoop {
   void AutoModeTick(bool voice_playing);
   /// The timer's hover step: the pointer left (or came back to) the picture.
   void HoverStep();
+  /// Whether the hover step of a tick run now would do anything.
+  bool HoverWouldAct() const;
   void PaceTo(uint32_t start, uint32_t length);
   /// Whether the passes after this one, up to the next input or timer
   /// tick, can only draw their random value and count the cool-down.
@@ -50,12 +67,17 @@ class FrameLoop {
   /// the quiet passes after it, up to the platform's next due tick or input.
   void SleepThroughQuietPasses(uint32_t start);
   bool StoryHeld() const;
+  /// Whether a tick, run now, would come to the click-wait icon's step.
+  bool TickAnimatesClickWait() const;
 
   TForm1& form_;
   uint32_t pass_counter_ = 0;
   uint32_t tick_counter_ = 0;
   Surface hidden_picture_;  ///< the window picture while GameMode 1 shows the scene
   bool pointer_over_picture_ = true;  ///< where the pointer was at the last hover step
+  /// The window's write count right after the last click-wait step: while
+  /// it holds, the icon drawn then is still shown.
+  uint32_t click_wait_writes_ = 0;
 };
 
 }  // namespace tallow

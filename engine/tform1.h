@@ -232,6 +232,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void FormKeyUp(Key key) override { input.FormKeyUp(key); }
   void FormKeyPress(char ch) override { input.FormKeyPress(ch); }
   void Timer1Timer() override { frame_loop.Timer1Timer(); }
+  QuietTicks Timer1Quiet() override { return frame_loop.Timer1Quiet(); }
+  void Timer1Skip(uint32_t ticks) override { frame_loop.Timer1Skip(ticks); }
   void PBPaint() override { frame_loop.PBPaint(); }
   void CloseRequested() override { Close(); }
   void FormResize() override { screen_mode.DropToWindowMode(); }

@@ -13,6 +13,7 @@
 #include "text/input.h"
 #include "platform/letterbox.h"
 #include "platform/menu.h"
+#include "platform/tick_timer.h"
 #include "audio/sound_device.h"
 
 namespace tallow {
@@ -37,6 +38,13 @@ class WindowEvents {
   virtual void FormKeyPress(char ch) = 0;
   /// The 55 ms timer fired.
   virtual void Timer1Timer() = 0;
+  /// Which of the coming ticks would do nothing but count themselves (see
+  /// QuietTicks), from the engine's state now. The platform lets the timer
+  /// sleep through them and reports them with Timer1Skip. Default: none.
+  virtual QuietTicks Timer1Quiet() { return {}; }
+  /// `ticks` ticks that Timer1Quiet declared quiet fell due: count them as
+  /// Timer1Timer would have. Called instead of Timer1Timer for those ticks.
+  virtual void Timer1Skip(uint32_t /*ticks*/) {}
   /// The window's picture must be drawn again from the engine's surfaces.
   virtual void PBPaint() = 0;
   /// The user asked to close the window (close box, window manager). The
@@ -120,6 +128,9 @@ class Platform : public FrameClock {
   void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override = 0;
   /// Fills the rectangle of the window's picture with a colour (0xRRGGBB).
   virtual void FillWindow(Rect area, uint32_t rgb) = 0;
+  /// How many CopyToWindow and FillWindow calls the window's picture has
+  /// taken (wrapping): unchanged, what was drawn last is still shown.
+  virtual uint32_t WindowWrites() const { return window_writes_; }
   /// Copies the window's 800 x 600 picture into `out` (resized to fit).
   virtual void ReadWindow(Surface& out) = 0;
 
@@ -204,6 +215,10 @@ class Platform : public FrameClock {
   /// the desktop, which opens it in its own program. Returns false when
   /// nothing could be started. The default opens nothing.
   virtual bool OpenAddress(std::string_view /*address*/) { return false; }
+
+ protected:
+  /// Counted by each implementation's CopyToWindow and FillWindow.
+  uint32_t window_writes_ = 0;
 };
 
 }  // namespace tallow

@@ -216,6 +216,13 @@ void SoundMixer::MixChunk(float* acc, size_t frames) {
 void SoundMixer::Mix(std::span<int16_t> out) {
   const size_t total = out.size() / 2;
   if (out.size() % 2) out.back() = 0;
+  // Most of the time nothing plays (or only music): silence is written
+  // without going through the accumulator.
+  const bool any = std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.playing && s.frames; });
+  if (!any) {
+    std::fill(out.begin(), out.end(), int16_t{0});
+    return;
+  }
   float acc[kChunkFrames * 2];
   for (size_t done = 0; done < total;) {
     const size_t n = std::min(kChunkFrames, total - done);

@@ -127,6 +127,14 @@ class MessageWindow {
   /// effect): erases the last frame, picks the next and copies it, composed
   /// over `ScreenSurface`, to the window only.
   void AnimateClickWait();
+  /// How many of the next AnimateClickWait calls would draw the frame that
+  /// is shown at the place it is shown (UINT32_MAX when every one would, or
+  /// when they return at once): those calls may be replaced by
+  /// SkipClickWaitTicks. 0 while no frame is shown.
+  uint32_t ClickWaitQuietTicks() const;
+  /// Stands for `ticks` calls of AnimateClickWait that ClickWaitQuietTicks
+  /// covers: the animation's counter moves on, nothing is drawn.
+  void SkipClickWaitTicks(uint32_t ticks);
   /// Copies the screen under the icon back to the window.
   void EraseClickWait();
 

@@ -136,6 +136,23 @@ void MessageWindow::AnimateClickWait() {
   click_icon_shown_ = true;
 }
 
+uint32_t MessageWindow::ClickWaitQuietTicks() const {
+  if (Skipping() || host_.EffectFrameCount() > 0) return UINT32_MAX;
+  if (!click_icon_shown_) return 0;
+  if (layout_[CLICK_WAIT_PAT] <= 1) return UINT32_MAX;
+  // The frame changes when the counter, shifted by the timing, does; a wrap
+  // of the counter counts as a change.
+  const int shift = std::clamp(layout_[CLICK_WAIT_TIMING], 0, 31);
+  const uint64_t next_change = ((uint64_t{click_counter_} >> shift) + 1) << shift;
+  const uint64_t same = std::min<uint64_t>(next_change, uint64_t{UINT32_MAX} + 1) - click_counter_ - 1;
+  return static_cast<uint32_t>(same);
+}
+
+void MessageWindow::SkipClickWaitTicks(uint32_t ticks) {
+  if (Skipping() || host_.EffectFrameCount() > 0) return;
+  click_counter_ += ticks;
+}
+
 void MessageWindow::EraseClickWait() {
   int x = click_x_, y = click_y_;
   if (WindowLayout()) {

@@ -15,6 +15,9 @@ namespace tallow {
 namespace {
 
 constexpr uint32_t kTimerPeriodMs = 55;
+/// The engine pumps at least this often while it waits (one idle pass): a
+/// tick due longer ago than this fell due before the previous pump.
+constexpr uint32_t kPumpRhythmMs = 20;
 
 const char* AnswerName(MessageAnswer a) {
   switch (a) {
@@ -83,6 +86,9 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(co
 
 void HeadlessPlatform::ProcessMessages() {
   ++pumps_;
+  // Quiet ticks that fell due a whole pump rhythm ago came before the input
+  // due now: they are counted as the engine was before that input.
+  SkipQuietTicks(now_ - kPumpRhythmMs);
   // A warped pointer arrives as a move, as a real window reports it.
   const std::vector<Point> warps = std::exchange(pending_warps_, {});
   for (const Point& p : warps) {
@@ -93,17 +99,27 @@ void HeadlessPlatform::ProcessMessages() {
     Dispatch(e);
   }
   // Every timer tick that fell due, so that virtual time keeps its rhythm
-  // however long the engine slept.
+  // however long the engine slept; the quiet ones are only counted.
   while (now_ >= next_tick_) {
+    SkipQuietTicks(now_);
+    if (now_ < next_tick_) break;
     next_tick_ += kTimerPeriodMs;
     if (sink_) sink_->Timer1Timer();
   }
   TakeDueScreenshots();
 }
 
+void HeadlessPlatform::SkipQuietTicks(uint32_t by) {
+  if (!sink_ || by < next_tick_) return;
+  const uint32_t quiet = QuietTicksDue(by, next_tick_, kTimerPeriodMs, sink_->Timer1Quiet());
+  if (quiet == 0) return;
+  next_tick_ += quiet * kTimerPeriodMs;
+  sink_->Timer1Skip(quiet);
+}
+
 uint32_t HeadlessPlatform::NextDueTick() {
   if (!pending_warps_.empty()) return now_;
-  uint32_t due = next_tick_;
+  uint32_t due = sink_ ? FirstBusyTick(next_tick_, kTimerPeriodMs, sink_->Timer1Quiet()) : next_tick_;
   if (next_event_ < config_.input.size()) due = std::min(due, config_.input[next_event_].ms);
   if (next_shot_ < config_.screenshots.size()) due = std::min(due, config_.screenshots[next_shot_].ms);
   if (config_.run_for) due = std::min(due, *config_.run_for);
@@ -254,6 +270,7 @@ void HeadlessPlatform::TakeDueScreenshots() {
 }
 
 void HeadlessPlatform::CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) {
+  ++window_writes_;
   int sx = src.left, sy = src.top, w = src.Width(), h = src.Height();
   if (!ClipCopy(sx, sy, dst_x, dst_y, w, h, picture, window_)) return;
   for (int row = 0; row < h; ++row) {
@@ -262,6 +279,7 @@ void HeadlessPlatform::CopyToWindow(const Surface& picture, Rect src, int dst_x,
 }
 
 void HeadlessPlatform::FillWindow(Rect area, uint32_t rgb) {
+  ++window_writes_;
   const int left = std::max(area.left, 0);
   const int top = std::max(area.top, 0);
   const int right = std::min(area.right, window_.width);

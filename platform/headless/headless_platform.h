@@ -37,8 +37,9 @@ class HeadlessPlatform final : public Platform {
     sound_.Advance(ms);
   }
 
-  /// The earliest of the next timer tick, scripted input line, screenshot
-  /// and the end of the run; now while a warped pointer waits.
+  /// The earliest of the next timer tick that is not quiet (see
+  /// WindowEvents::Timer1Quiet), scripted input line, screenshot and the end
+  /// of the run; now while a warped pointer waits.
   uint32_t NextDueTick() override;
 
   void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
@@ -123,6 +124,9 @@ class HeadlessPlatform final : public Platform {
   const std::vector<std::string>& dialog_errors() const { return dialog_errors_; }
 
  private:
+  /// Counts (Timer1Skip) the timer ticks due by the tick count `by` that the
+  /// engine reports quiet, and moves the next tick past them.
+  void SkipQuietTicks(uint32_t by);
   void Dispatch(const InputEvent& e);
   /// Whether the open pop-up menu takes the event, as a menu loop does: a
   /// press closes it (Escape too), moves, the wheel and typing are lost.

@@ -40,7 +40,10 @@ bool SdlSoundDevice::Open() {
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 2048 frames (46 ms at 44.1 kHz) a callback: the audio thread wakes 21
+  // times a second instead of 43, and a sound still starts within a frame
+  // or two of the picture that asked for it.
+  want.samples = 2048;
   want.callback = &SdlSoundDevice::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

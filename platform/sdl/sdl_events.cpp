@@ -220,11 +220,23 @@ void SdlPlatform::HandleKey(const SDL_Event& event) {
 uint32_t SdlPlatform::NextDueTick() {
   const uint32_t now = SDL_GetTicks();
   if (needs_present_ || ui_frames_ > 0 || picture_.Touched() || !pending_clicks_.empty()) return now;
-  const uint32_t due = last_tick_ + kTimerPeriodMs;
-  return now - last_tick_ >= kTimerPeriodMs ? now : due;
+  const uint32_t next = last_tick_ + kTimerPeriodMs;
+  const uint32_t due = sink_ && !in_timer_ ? FirstBusyTick(next, kTimerPeriodMs, sink_->Timer1Quiet()) : next;
+  return static_cast<int32_t>(due - now) <= 0 ? now : due;
+}
+
+void SdlPlatform::SkipQuietTicks() {
+  if (!sink_ || in_timer_) return;
+  const uint32_t now = SDL_GetTicks();
+  if (now - last_tick_ < kTimerPeriodMs) return;
+  const uint32_t quiet = QuietTicksDue(now, last_tick_ + kTimerPeriodMs, kTimerPeriodMs, sink_->Timer1Quiet());
+  if (quiet == 0) return;
+  last_tick_ += quiet * kTimerPeriodMs;
+  sink_->Timer1Skip(quiet);
 }
 
 void SdlPlatform::FireTimerWhenDue() {
+  SkipQuietTicks();
   if (!TickDue(SDL_GetTicks(), last_tick_, kTimerPeriodMs)) return;
   // A handler that pumps messages itself must not get a tick inside its tick.
   if (!sink_ || in_timer_) return;

@@ -176,6 +176,9 @@ bool SdlPlatform::WaitForEvent(uint32_t ms) {
 void SdlPlatform::SetEventSink(WindowEvents* sink) { sink_ = sink; }
 
 void SdlPlatform::ProcessMessages() {
+  // Quiet ticks that fell due while the engine slept came before the input
+  // read now: they are counted as the engine was before it.
+  SkipQuietTicks();
   // Reading the display connection costs a dozen system calls: not again
   // right after a wait that timed out on it.
   if (!std::exchange(queue_seen_empty_, false)) {
@@ -191,10 +194,14 @@ void SdlPlatform::ProcessMessages() {
 }
 
 void SdlPlatform::CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) {
+  ++window_writes_;
   picture_.Copy(picture, src, dst_x, dst_y);
 }
 
-void SdlPlatform::FillWindow(Rect area, uint32_t rgb) { picture_.Fill(area, rgb); }
+void SdlPlatform::FillWindow(Rect area, uint32_t rgb) {
+  ++window_writes_;
+  picture_.Fill(area, rgb);
+}
 
 void SdlPlatform::ReadWindow(Surface& out) {
   const Surface& pixels = picture_.Pixels();

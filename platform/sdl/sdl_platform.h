@@ -55,8 +55,9 @@ class SdlPlatform final : public Platform {
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   bool WaitForEvent(uint32_t ms) override;
-  /// The timer's next tick, or now while a picture or menu frame waits to
-  /// be shown or a menu click to be dispatched.
+  /// The timer's next tick that the engine does not report quiet, or now
+  /// while a picture or menu frame waits to be shown or a menu click to be
+  /// dispatched.
   uint32_t NextDueTick() override;
 
   void SetEventSink(WindowEvents* sink) override;
@@ -118,6 +119,10 @@ class SdlPlatform final : public Platform {
   void HandleKey(const SDL_Event& event);
   /// True when the point belongs to the menu bar, the top bar or an open menu.
   bool UiOwnsPoint(int x, int y) const;
+  /// Counts (Timer1Skip) the due ticks the engine reports quiet, so that
+  /// the timer sleeps through them and still keeps its count.
+  void SkipQuietTicks();
+  /// Skips the quiet ticks, then fires Timer1 once when a tick is due.
   void FireTimerWhenDue();
 
   // Drawing (sdl_render.cpp).

@@ -356,5 +356,39 @@ TEST_F(MusicTest, DamagedTracksPlayNothingAndStopThePreviousMusic) {
   }
 }
 
+// The timer sleeps until the ring's next refill: the music reports how long
+// that is, how long it has been overdue, and nothing while a fade or a
+// deferred start needs every tick. Counting ticks instead decodes nothing.
+TEST_F(MusicTest, TheRingSaysWhenItsNextRefillIsDue) {
+  WriteTracks(MakeTrack(6.0, 1.0));
+  rig.Start();
+  EXPECT_EQ(rig.sound->MusicQuietMs(), std::optional<int32_t>(INT32_MAX)) << "no stream";
+  rig.sound->MusicCommand(1);
+  EXPECT_EQ(rig.sound->MusicQuietMs(), std::optional<int32_t>(1000));
+  rig.device.Advance(400);
+  EXPECT_NEAR(rig.sound->MusicQuietMs().value_or(0), 600, 1);
+  rig.device.Advance(750);
+  // The cursor moves in whole frames of the ring's rate: a millisecond either way.
+  EXPECT_NEAR(rig.sound->MusicQuietMs().value_or(0), -150, 1) << "segment 0 left 150 ms ago";
+  const std::vector<int16_t> before = Segment(0);
+  rig.sound->SkipMusicTicks(20);
+  EXPECT_EQ(Segment(0), before) << "counted ticks decode nothing";
+  rig.sound->PumpMusicStream();
+  EXPECT_NEAR(rig.sound->MusicQuietMs().value_or(0), 850, 1);
+  rig.sound->FadeOutMusic(100);
+  EXPECT_EQ(rig.sound->MusicQuietMs(), std::nullopt) << "a fade steps every tick";
+}
+
+TEST_F(MusicTest, CountedTicksRefreshTheMasterVolumeOnTheEighth) {
+  WriteTracks(MakeTrack(6.0, 1.0));
+  rig.Start();
+  rig.sound->MusicCommand(1);
+  rig.device.SetMasterVolume(-1234);  // set behind the engine's back
+  rig.sound->SkipMusicTicks(7);
+  EXPECT_EQ(rig.device.MasterVolume(), -1234);
+  rig.sound->SkipMusicTicks(1);
+  EXPECT_NE(rig.device.MasterVolume(), -1234) << "the eighth tick sets it again";
+}
+
 }  // namespace
 }  // namespace tallow

@@ -57,6 +57,17 @@ TEST(EngineRun, PassesLastTwentyMillisecondsAndTheTimerTicksEvery55) {
   EXPECT_EQ(run.form->frame_loop.tick_counter(), 2000u / 55);
 }
 
+// At a page end without music or an animated icon, every tick only counts
+// itself: the engine sleeps through them (a look round a second) and still
+// counts each one.
+TEST(EngineRun, AQuietClickWaitSleepsThroughTheTimerAndCountsItsTicks) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.Start(10000);
+  EXPECT_EQ(run.form->frame_loop.tick_counter(), 10000u / 55);
+  EXPECT_EQ(run.form->frame_loop.pass_counter(), 500u);
+  EXPECT_LT(run.platform->pumps(), 60u) << "not one wake-up a tick";
+}
+
 TEST(EngineRun, AutoModePassesFollowTheLevel) {
   // Level 10: 10 x 4 + 15 = 55 ms a pass.
   HeadlessRun run({{"_config", kConfig}, {"main", "!S026=10\n\\\n"}});
