@@ -218,6 +218,14 @@ QuietTicks FrameLoop::Timer1Quiet() const {
 
   const GateFlags& gates = form_.gates;
   const InterpreterState& st = form_.interpreter.state;
+  // A movie counts down on every tick; a blinking comic symbol changes every
+  // fourth.
+  if (form_.movie.Countdown() != 0) return {};
+  const ComicSymbol& symbol = form_.frame_effects.Symbol();
+  if (symbol.active() && symbol.mode() == 2 && !gates.ConfigScreenOpen && !gates.BacklogOpen &&
+      !gates.PresentationBusy && gates.GameMode == kModeStory) {
+    return {};
+  }
   if (gates.ConfigScreenOpen || gates.GameMode == kModePlug) return quiet;
   if (gates.GameMode == kModeRecollection) return {};
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return quiet;
