@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "audio/byte_source.h"
 #include "engine/commands.h"
 #include "engine/main_menu.h"
 #include "graphics/picture_loader.h"
@@ -71,6 +73,22 @@ FrameEffectHooks TForm1::MakeFrameEffectHooks() {
   hooks.lock_menus = [this](bool locked) {
     gates.MenusLocked = locked;
     UpdateMenus();
+  };
+  hooks.evaluate = [this](std::string_view text) { return EvaluateExpression(text, expressions); };
+  hooks.play_movie_sound = [this](std::span<const uint8_t> track) { sound.PlayStreamOneShot(track); };
+  // The streamed track reads from its own handle on the archive, kept open until the stop.
+  auto movie_stream = std::make_shared<std::unique_ptr<FileByteSource>>();
+  hooks.stream_movie_sound = [this, movie_stream](const std::string& path, uint64_t offset, uint64_t size) {
+    *movie_stream = FileByteSource::Open(path);
+    if (*movie_stream) sound.StartStreamSound(**movie_stream, offset, size);
+  };
+  hooks.stop_movie_sound = [this, movie_stream](bool streamed) {
+    if (!streamed) {
+      sound.StopAnimSound();
+      return;
+    }
+    sound.StopStreamSound();
+    movie_stream->reset();
   };
   return hooks;
 }

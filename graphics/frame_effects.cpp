@@ -15,9 +15,7 @@ void NotAvailable(const char* what) { std::fprintf(stderr, "[debug] tallow: %s i
 
 }  // namespace
 
-void FrameEffects::PlayMovie(std::string_view, bool doubled) {
-  NotAvailable(doubled ? "the doubled movie player (animq)" : "the movie player (anim)");
-}
+void FrameEffects::PlayMovie(std::string_view argument, bool doubled) { movie_.Play(argument, doubled); }
 
 void FrameEffects::ScrollPicture(std::string_view) { NotAvailable("the picture scroll (scroll)"); }
 

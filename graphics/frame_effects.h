@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
+#include "graphics/movie_player.h"
 #include "graphics/presentation_flags.h"
 #include "graphics/surface_set.h"
 #include "resources/archive_set.h"
@@ -29,6 +32,14 @@ struct FrameEffectHooks {
   /// True while an effect holds the screen: the menus and quick buttons are
   /// hidden and disabled; false brings them back.
   std::function<void(bool locked)> lock_menus;
+  /// Evaluates the script expression at the start of `text` (up to its first terminator, e.g. a comma).
+  std::function<int32_t(std::string_view text)> evaluate;
+  /// Plays a movie's sound track (WADY bytes, read whole) once.
+  std::function<void(std::span<const uint8_t> track)> play_movie_sound;
+  /// Streams a movie's long sound track: `size` bytes at `offset` of the archive file `path`.
+  std::function<void(const std::string& path, uint64_t offset, uint64_t size)> stream_movie_sound;
+  /// Stops the movie's sound track: the stream when `streamed`, the played-once track otherwise.
+  std::function<void(bool streamed)> stop_movie_sound;
 };
 
 /// The engine state the effects work on, shared by all of them.
@@ -78,6 +89,7 @@ class FrameEffects {
 
  private:
   FrameEffectContext context_;
+  MoviePlayer movie_{context_};
 };
 
 }  // namespace tallow

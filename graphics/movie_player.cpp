@@ -1,0 +1,233 @@
+// The movie player: reads an animation entry, starts its sound, and shows
+// key and partial frames at their times, skipping frames when late.
+#include "graphics/movie_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/frame_effects.h"
+#include "graphics/jpeg_picture.h"
+#include "graphics/movie_schedule.h"
+#include "graphics/picture_budget.h"
+#include "graphics/pixel_doubling.h"
+
+namespace tallow {
+namespace {
+
+// The longest sleep between two looks at the window's messages, so that a
+// click reaches a movie of long frames at once.
+constexpr uint32_t kSleepSliceMs = 20;
+constexpr uint8_t kWhite = 0xFF;
+
+// The fields of "name,x,y,abortable": the name up to the first comma, and
+// the text after each following comma for the expressions.
+MovieRequest ParseRequest(std::string_view argument, bool doubled, const FrameEffectHooks& hooks) {
+  MovieRequest request;
+  request.doubled = doubled;
+  const size_t comma = argument.find(',');
+  request.name = std::string(argument.substr(0, comma));
+  while (!request.name.empty() && (request.name.back() == ' ' || request.name.back() == '\t')) request.name.pop_back();
+  int32_t* fields[] = {&request.x, &request.y, nullptr};
+  int32_t abortable = 0;
+  fields[2] = &abortable;
+  size_t at = comma;
+  for (int32_t* field : fields) {
+    if (at == std::string_view::npos) break;
+    const std::string_view rest = argument.substr(at + 1);
+    *field = hooks.evaluate ? hooks.evaluate(rest) : 0;
+    at = argument.find(',', at + 1);
+  }
+  request.abortable = abortable != 0;
+  return request;
+}
+
+// Copies `src` into `dst` at (x, y); the caller has checked that it fits.
+void Blit(const Surface& src, Surface& dst, int x, int y) {
+  const size_t bytes = src.Stride();
+  for (int row = 0; row < src.height; ++row) {
+    std::memcpy(dst.Row(y + row) + static_cast<size_t>(x) * 3, src.Row(row), bytes);
+  }
+}
+
+bool IsType(const AnimFrame& frame, AnimFrameType type) { return frame.type == static_cast<uint16_t>(type); }
+
+}  // namespace
+
+void MoviePlayer::Play(std::string_view argument, bool doubled) {
+  const MovieRequest request = ParseRequest(argument, doubled, context_.hooks);
+  if (request.name.empty()) return;
+  for (const ArchiveIndex& archive : context_.archives.anim) {
+    const int position = archive.FindEntry(request.name);
+    if (position < 0) continue;
+    std::vector<uint8_t> entry;
+    if (!archive.ReadEntry(position, entry)) {
+      std::fprintf(stderr, "tallow: movie %s: the entry cannot be read from %s\n", request.name.c_str(),
+                   archive.FileName.c_str());
+      return;
+    }
+    PlayEntry(request, entry, archive.FileName, static_cast<uint64_t>(archive.Offsets[position]));
+    return;
+  }
+}
+
+bool MoviePlayer::CheckEntry(const MovieRequest& request, std::span<const uint8_t> entry, std::string& error) const {
+  const uint64_t w = anim_.width;
+  const uint64_t h = anim_.height;
+  // The frame, one decoded JPEG and, doubled, four times the frame again.
+  const uint64_t bytes = w * h * 3 * (request.doubled ? 6 : 2);
+  return FitsPictureBudget(w, h, bytes, entry.size(), &error);
+}
+
+bool MoviePlayer::PlayEntry(const MovieRequest& request, std::span<const uint8_t> entry,
+                            const std::string& archive_path, uint64_t entry_offset) {
+  std::string error;
+  if (!ParseAnimEntry(entry, anim_, &error) || !CheckEntry(request, entry, error)) {
+    std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
+    return false;
+  }
+  FrameEffectHooks& hooks = context_.hooks;
+  PresentationFlags& flags = context_.flags;
+  if (hooks.lock_menus) hooks.lock_menus(true);
+  flags.PresentationBusy = 1;
+  flags.EffectRunning = true;
+  flags.EffectAbort = 0;
+  frame_.Resize(static_cast<int>(anim_.width), static_cast<int>(anim_.height));
+  if (request.doubled) {
+    Surface& screen = context_.surfaces.ScreenSurface;
+    std::fill(screen.pixels.begin(), screen.pixels.end(), kWhite);
+    context_.clock.CopyToWindow(screen, screen.Bounds(), 0, 0);
+  }
+  StartSound(entry, archive_path, entry_offset);
+
+  const bool whole = RunFrames(request, entry);
+  if (flags.EffectAbort == 1 && request.abortable) {
+    context_.vars.S[kMovieAbortedVar] = 1;
+    flags.EffectInterrupted = true;
+  }
+  if (whole && !last_current_) {
+    // The movie ends on its last picture, however many frames were skipped.
+    const std::vector<size_t> plan = ResyncFrames(anim_.frames, anim_.frames.size(), anim_.frames.size());
+    bool drawn = !plan.empty();
+    for (size_t index : plan) {
+      if (!DrawFrame(entry, index, error)) {
+        std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
+        drawn = false;
+        break;
+      }
+    }
+    if (drawn) ShowFrame(request);
+  }
+  StopSound();
+  flags.PresentationBusy = 0;
+  flags.EffectRunning = false;
+  if (hooks.lock_menus) hooks.lock_menus(false);
+  context_.clock.ProcessMessages();
+  return true;
+}
+
+bool MoviePlayer::RunFrames(const MovieRequest& request, std::span<const uint8_t> entry) {
+  FrameClock& clock = context_.clock;
+  const uint64_t period_us = AnimPeriodMicroseconds(anim_.period);
+  const uint32_t start = clock.TickCount();
+  const size_t count = anim_.frames.size();
+  uint64_t pos = 0;
+  uint64_t lag = 0;
+  std::string error;
+  last_current_ = false;
+  while (pos < count) {
+    const AnimFrame& frame = anim_.frames[pos];
+    std::vector<size_t> plan;
+    if (IsType(frame, AnimFrameType::kKey) || (IsType(frame, AnimFrameType::kPartial) && lag == 0)) {
+      plan.push_back(pos);
+    } else if (IsType(frame, AnimFrameType::kResync) && lag > 0) {
+      plan = ResyncFrames(anim_.frames, pos, lag);
+    }
+    for (size_t index : plan) {
+      if (!DrawFrame(entry, index, error)) {
+        std::fprintf(stderr, "tallow: movie %s: %s; the movie ends here\n", request.name.c_str(), error.c_str());
+        return false;
+      }
+    }
+    if (!plan.empty()) ShowFrame(request);
+    last_current_ = pos + 1 == count && (lag == 0 || !plan.empty());
+    clock.ProcessMessages();
+    const uint64_t elapsed_us = uint64_t{clock.TickCount() - start} * 1000;
+    const MovieStep step = NextMovieStep(pos, elapsed_us, period_us);
+    if (!SleepWatching(step.sleep_ms, request.abortable)) return true;
+    pos = step.next_pos;
+    lag = step.lag;
+  }
+  return true;
+}
+
+bool MoviePlayer::SleepWatching(uint32_t ms, bool abortable) {
+  FrameClock& clock = context_.clock;
+  const PresentationFlags& flags = context_.flags;
+  auto stop = [&] { return flags.EffectAbort == 2 || (flags.EffectAbort != 0 && abortable); };
+  if (stop()) return false;
+  while (ms > 0) {
+    const uint32_t slice = std::min(ms, kSleepSliceMs);
+    clock.Sleep(slice);
+    ms -= slice;
+    clock.ProcessMessages();
+    if (stop()) return false;
+  }
+  return true;
+}
+
+bool MoviePlayer::DrawFrame(std::span<const uint8_t> entry, size_t index, std::string& error) {
+  const AnimFrame& frame = anim_.frames[index];
+  const bool key = IsType(frame, AnimFrameType::kKey);
+  std::string reason;
+  if (!DecodeJpegPicture(AnimFrameData(entry, anim_, index), decoded_, &reason)) {
+    error = "frame " + std::to_string(index) + ": " + reason;
+    return false;
+  }
+  const int x = key ? 0 : frame.x;
+  const int y = key ? 0 : frame.y;
+  if (x + decoded_.width > frame_.width || y + decoded_.height > frame_.height) {
+    error = "frame " + std::to_string(index) + " (" + std::to_string(decoded_.width) + " x " +
+            std::to_string(decoded_.height) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+            ") lies outside the movie's " + std::to_string(frame_.width) + " x " + std::to_string(frame_.height);
+    return false;
+  }
+  if (decoded_.width == frame_.width && decoded_.height == frame_.height) {
+    std::swap(frame_, decoded_);
+  } else {
+    Blit(decoded_, frame_, x, y);
+  }
+  return true;
+}
+
+void MoviePlayer::ShowFrame(const MovieRequest& request) {
+  if (!request.doubled) {
+    context_.clock.CopyToWindow(frame_, frame_.Bounds(), request.x, request.y);
+    return;
+  }
+  SmoothDouble(frame_, doubled_);
+  context_.clock.CopyToWindow(doubled_, doubled_.Bounds(), request.x, request.y);
+}
+
+void MoviePlayer::StartSound(std::span<const uint8_t> entry, const std::string& archive_path, uint64_t entry_offset) {
+  sound_started_ = false;
+  if (anim_.sound_size == 0) return;
+  const FrameEffectHooks& hooks = context_.hooks;
+  sound_streamed_ = anim_.sound_size > kMovieSoundMemoryMax;
+  if (sound_streamed_) {
+    if (!hooks.stream_movie_sound) return;
+    hooks.stream_movie_sound(archive_path, entry_offset + anim_.sound_offset, anim_.sound_size);
+  } else {
+    if (!hooks.play_movie_sound) return;
+    hooks.play_movie_sound(AnimSoundData(entry, anim_));
+  }
+  sound_started_ = true;
+}
+
+void MoviePlayer::StopSound() {
+  if (!sound_started_) return;
+  sound_started_ = false;
+  if (context_.hooks.stop_movie_sound) context_.hooks.stop_movie_sound(sound_streamed_);
+}
+
+}  // namespace tallow
