@@ -28,6 +28,7 @@ import config_assets
 import rolls_assets
 import kaiso_assets
 import viewer_assets
+import anim_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
@@ -971,6 +972,7 @@ def main():
     config_assets.save_config_screen(sys.modules[__name__])
     kaiso_assets.make_pictures(PICTURES)
     viewer_assets.make(PICTURES, sys.modules[__name__])
+    anim_assets.make(sys.modules[__name__])
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)
