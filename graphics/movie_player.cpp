@@ -2,7 +2,10 @@
 // key and partial frames at their times, skipping frames when late.
 #include "graphics/movie_player.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +55,43 @@ void Blit(const Surface& src, Surface& dst, int x, int y) {
 
 bool IsType(const AnimFrame& frame, AnimFrameType type) { return frame.type == static_cast<uint16_t>(type); }
 
+class MemoryMovieBytes final : public MovieBytes {
+ public:
+  explicit MemoryMovieBytes(std::span<const uint8_t> entry) : entry_(entry) {}
+  std::span<const uint8_t> Read(uint64_t offset, uint64_t size) override {
+    if (offset > entry_.size() || size > entry_.size() - offset) return {};
+    return entry_.subspan(offset, size);
+  }
+
+ private:
+  std::span<const uint8_t> entry_;
+};
+
+// The entry inside its archive file, kept open while the movie plays.
+class FileMovieBytes final : public MovieBytes {
+ public:
+  FileMovieBytes(const std::string& path, uint64_t start) : file_(std::fopen(path.c_str(), "rb")), start_(start) {}
+  ~FileMovieBytes() override {
+    if (file_) std::fclose(file_);
+  }
+  FileMovieBytes(const FileMovieBytes&) = delete;
+  FileMovieBytes& operator=(const FileMovieBytes&) = delete;
+
+  bool Open() const { return file_ != nullptr; }
+  std::span<const uint8_t> Read(uint64_t offset, uint64_t size) override {
+    if (!file_ || offset > INT64_MAX - start_) return {};
+    buffer_.resize(size);
+    if (fseeko(file_, static_cast<off_t>(start_ + offset), SEEK_SET) != 0) return {};
+    if (size > 0 && std::fread(buffer_.data(), 1, size, file_) != size) return {};
+    return buffer_;
+  }
+
+ private:
+  std::FILE* file_;
+  uint64_t start_;
+  std::vector<uint8_t> buffer_;
+};
+
 }  // namespace
 
 void MoviePlayer::Play(std::string_view argument, bool doubled) {
@@ -60,47 +100,67 @@ void MoviePlayer::Play(std::string_view argument, bool doubled) {
   for (const ArchiveIndex& archive : context_.archives.anim) {
     const int position = archive.FindEntry(request.name);
     if (position < 0) continue;
-    std::vector<uint8_t> entry;
-    if (!archive.ReadEntry(position, entry)) {
-      std::fprintf(stderr, "tallow: movie %s: the entry cannot be read from %s\n", request.name.c_str(),
-                   archive.FileName.c_str());
+    const auto offset = static_cast<uint64_t>(archive.Offsets[position]);
+    FileMovieBytes bytes(archive.FileName, offset);
+    if (!bytes.Open()) {
+      std::fprintf(stderr, "tallow: movie %s: %s cannot be opened\n", request.name.c_str(), archive.FileName.c_str());
       return;
     }
-    PlayEntry(request, entry, archive.FileName, static_cast<uint64_t>(archive.Offsets[position]));
+    PlayFrom(request, bytes, static_cast<uint64_t>(archive.Sizes[position]), archive.FileName, offset);
     return;
   }
 }
 
-bool MoviePlayer::CheckEntry(const MovieRequest& request, std::span<const uint8_t> entry, std::string& error) const {
+bool MoviePlayer::ReadHead(MovieBytes& bytes, uint64_t entry_size, std::string& error) {
+  const std::span<const uint8_t> header = bytes.Read(0, std::min<uint64_t>(kAnimHeaderSize, entry_size));
+  const uint64_t head_size = AnimHeadSize(header);
+  // A frame count the entry cannot hold fails in the parse without reading
+  // that many bytes.
+  if (head_size == 0 || head_size > entry_size) return ParseAnimHead(header, entry_size, anim_, &error);
+  const std::span<const uint8_t> head = bytes.Read(0, head_size);
+  if (head.size() != head_size) {
+    error = "the entry's tables cannot be read";
+    return false;
+  }
+  return ParseAnimHead(head, entry_size, anim_, &error);
+}
+
+bool MoviePlayer::CheckEntry(const MovieRequest& request, uint64_t entry_size, std::string& error) const {
   const uint64_t w = anim_.width;
   const uint64_t h = anim_.height;
   // The frame, one decoded JPEG and, doubled, four times the frame again.
   const uint64_t bytes = w * h * 3 * (request.doubled ? 6 : 2);
-  return FitsPictureBudget(w, h, bytes, entry.size(), &error);
+  return FitsPictureBudget(w, h, bytes, entry_size, &error);
 }
 
 bool MoviePlayer::PlayEntry(const MovieRequest& request, std::span<const uint8_t> entry,
                             const std::string& archive_path, uint64_t entry_offset) {
+  MemoryMovieBytes bytes(entry);
+  return PlayFrom(request, bytes, entry.size(), archive_path, entry_offset);
+}
+
+bool MoviePlayer::PlayFrom(const MovieRequest& request, MovieBytes& bytes, uint64_t entry_size,
+                           const std::string& archive_path, uint64_t entry_offset) {
   std::string error;
-  if (!ParseAnimEntry(entry, anim_, &error) || !CheckEntry(request, entry, error)) {
+  if (!ReadHead(bytes, entry_size, error) || !CheckEntry(request, entry_size, error)) {
     std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
     return false;
   }
   FrameEffectHooks& hooks = context_.hooks;
   PresentationFlags& flags = context_.flags;
-  if (hooks.lock_menus) hooks.lock_menus(true);
   flags.PresentationBusy = 1;
   flags.EffectRunning = true;
   flags.EffectAbort = 0;
+  if (hooks.lock_menus) hooks.lock_menus(true);
   frame_.Resize(static_cast<int>(anim_.width), static_cast<int>(anim_.height));
   if (request.doubled) {
     Surface& screen = context_.surfaces.ScreenSurface;
     std::fill(screen.pixels.begin(), screen.pixels.end(), kWhite);
     context_.clock.CopyToWindow(screen, screen.Bounds(), 0, 0);
   }
-  StartSound(entry, archive_path, entry_offset);
+  StartSound(bytes, archive_path, entry_offset);
 
-  const bool whole = RunFrames(request, entry);
+  const bool whole = RunFrames(request, bytes);
   if (flags.EffectAbort == 1 && request.abortable) {
     context_.vars.S[kMovieAbortedVar] = 1;
     flags.EffectInterrupted = true;
@@ -110,7 +170,7 @@ bool MoviePlayer::PlayEntry(const MovieRequest& request, std::span<const uint8_t
     const std::vector<size_t> plan = ResyncFrames(anim_.frames, anim_.frames.size(), anim_.frames.size());
     bool drawn = !plan.empty();
     for (size_t index : plan) {
-      if (!DrawFrame(entry, index, error)) {
+      if (!DrawFrame(bytes, index, error)) {
         std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
         drawn = false;
         break;
@@ -126,7 +186,7 @@ bool MoviePlayer::PlayEntry(const MovieRequest& request, std::span<const uint8_t
   return true;
 }
 
-bool MoviePlayer::RunFrames(const MovieRequest& request, std::span<const uint8_t> entry) {
+bool MoviePlayer::RunFrames(const MovieRequest& request, MovieBytes& bytes) {
   FrameClock& clock = context_.clock;
   const uint64_t period_us = AnimPeriodMicroseconds(anim_.period);
   const uint32_t start = clock.TickCount();
@@ -144,7 +204,7 @@ bool MoviePlayer::RunFrames(const MovieRequest& request, std::span<const uint8_t
       plan = ResyncFrames(anim_.frames, pos, lag);
     }
     for (size_t index : plan) {
-      if (!DrawFrame(entry, index, error)) {
+      if (!DrawFrame(bytes, index, error)) {
         std::fprintf(stderr, "tallow: movie %s: %s; the movie ends here\n", request.name.c_str(), error.c_str());
         return false;
       }
@@ -176,11 +236,11 @@ bool MoviePlayer::SleepWatching(uint32_t ms, bool abortable) {
   return true;
 }
 
-bool MoviePlayer::DrawFrame(std::span<const uint8_t> entry, size_t index, std::string& error) {
+bool MoviePlayer::DrawFrame(MovieBytes& bytes, size_t index, std::string& error) {
   const AnimFrame& frame = anim_.frames[index];
   const bool key = IsType(frame, AnimFrameType::kKey);
   std::string reason;
-  if (!DecodeJpegPicture(AnimFrameData(entry, anim_, index), decoded_, &reason)) {
+  if (!DecodeJpegPicture(bytes.Read(frame.offset, frame.size), decoded_, &reason)) {
     error = "frame " + std::to_string(index) + ": " + reason;
     return false;
   }
@@ -209,7 +269,7 @@ void MoviePlayer::ShowFrame(const MovieRequest& request) {
   context_.clock.CopyToWindow(doubled_, doubled_.Bounds(), request.x, request.y);
 }
 
-void MoviePlayer::StartSound(std::span<const uint8_t> entry, const std::string& archive_path, uint64_t entry_offset) {
+void MoviePlayer::StartSound(MovieBytes& bytes, const std::string& archive_path, uint64_t entry_offset) {
   sound_started_ = false;
   if (anim_.sound_size == 0) return;
   const FrameEffectHooks& hooks = context_.hooks;
@@ -219,7 +279,9 @@ void MoviePlayer::StartSound(std::span<const uint8_t> entry, const std::string& 
     hooks.stream_movie_sound(archive_path, entry_offset + anim_.sound_offset, anim_.sound_size);
   } else {
     if (!hooks.play_movie_sound) return;
-    hooks.play_movie_sound(AnimSoundData(entry, anim_));
+    const std::span<const uint8_t> track = bytes.Read(anim_.sound_offset, anim_.sound_size);
+    if (track.empty()) return;
+    hooks.play_movie_sound(track);
   }
   sound_started_ = true;
 }

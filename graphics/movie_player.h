@@ -15,6 +15,17 @@ namespace tallow {
 
 struct FrameEffectContext;
 
+/// Where a movie's bytes come from: an entry held in memory, or the
+/// archive file, read a frame at a time so that a long movie costs one
+/// frame of memory.
+class MovieBytes {
+ public:
+  virtual ~MovieBytes() = default;
+  /// `size` bytes from `offset` bytes into the entry; the span lives until
+  /// the next call. Empty when they cannot be read.
+  virtual std::span<const uint8_t> Read(uint64_t offset, uint64_t size) = 0;
+};
+
 /// The arguments of a movie command, evaluated.
 struct MovieRequest {
   std::string name;
@@ -41,20 +52,25 @@ class MoviePlayer {
   /// Blocks until the movie has ended.
   void Play(std::string_view argument, bool doubled);
 
-  /// Plays an entry already read (the bytes of one archive entry, found in
-  /// the archive `archive_path` at `entry_offset`, for a streamed sound
-  /// track). Returns false when the entry is refused before anything is
-  /// shown.
+  /// Plays an entry held in memory (one archive entry's bytes; a streamed
+  /// sound track is read from the archive `archive_path`, where the entry
+  /// starts at `entry_offset`). Returns false when the entry is refused
+  /// before anything is shown.
   bool PlayEntry(const MovieRequest& request, std::span<const uint8_t> entry, const std::string& archive_path,
                  uint64_t entry_offset);
 
+  /// The same for an entry of `entry_size` bytes read through `bytes`.
+  bool PlayFrom(const MovieRequest& request, MovieBytes& bytes, uint64_t entry_size, const std::string& archive_path,
+                uint64_t entry_offset);
+
  private:
-  bool CheckEntry(const MovieRequest& request, std::span<const uint8_t> entry, std::string& error) const;
-  bool DrawFrame(std::span<const uint8_t> entry, size_t index, std::string& error);
+  bool ReadHead(MovieBytes& bytes, uint64_t entry_size, std::string& error);
+  bool CheckEntry(const MovieRequest& request, uint64_t entry_size, std::string& error) const;
+  bool DrawFrame(MovieBytes& bytes, size_t index, std::string& error);
   void ShowFrame(const MovieRequest& request);
-  bool RunFrames(const MovieRequest& request, std::span<const uint8_t> entry);
+  bool RunFrames(const MovieRequest& request, MovieBytes& bytes);
   bool SleepWatching(uint32_t ms, bool abortable);
-  void StartSound(std::span<const uint8_t> entry, const std::string& archive_path, uint64_t entry_offset);
+  void StartSound(MovieBytes& bytes, const std::string& archive_path, uint64_t entry_offset);
   void StopSound();
 
   FrameEffectContext& context_;
