@@ -134,5 +134,35 @@ TEST(TlwPackAnim, BadMovieFoldersStopThePack) {
   }
 }
 
+TEST(TlwPackAnim, TheDemoMovieHoldsEveryFrameKindAndPlayableFrames) {
+  const ArchiveIndex index =
+      ReadArchiveIndex(std::string(TALLOW_BINARY_DIR) + "/demo-game/qz_anim.tlw", IndexFormat::Variable);
+  const int at = index.FindEntry("BEAM");
+  ASSERT_GE(at, 0);
+  std::vector<uint8_t> entry;
+  ASSERT_TRUE(index.ReadEntry(at, entry));
+  EXPECT_LT(entry.size(), 300u * 1024) << "the demo stays small";
+  AnimEntry anim;
+  std::string error;
+  ASSERT_TRUE(ParseAnimEntry(entry, anim, &error)) << error;
+  int kinds[3] = {0, 0, 0};
+  for (size_t i = 0; i < anim.frames.size(); ++i) {
+    const AnimFrame& f = anim.frames[i];
+    ASSERT_LT(f.type, 3) << i;
+    ++kinds[f.type];
+    if (f.type == 2) continue;
+    Surface picture;
+    ASSERT_TRUE(DecodeJpegPicture(AnimFrameData(entry, anim, i), picture, &error)) << i << ": " << error;
+    EXPECT_LE(f.x + picture.width, static_cast<int>(anim.width)) << i;
+    EXPECT_LE(f.y + picture.height, static_cast<int>(anim.height)) << i;
+  }
+  EXPECT_EQ(anim.frames[0].type, 0);
+  EXPECT_GT(kinds[0], 1);
+  EXPECT_GT(kinds[1], 0);
+  EXPECT_GT(kinds[2], 0);
+  std::vector<int16_t> pcm;
+  EXPECT_TRUE(DecodeWadyByteSound(AnimSoundData(entry, anim), pcm, &error)) << error;
+}
+
 }  // namespace
 }  // namespace tallow
