@@ -28,20 +28,19 @@ constexpr uint8_t kWhite = 0xFF;
 MovieRequest ParseRequest(std::string_view argument, bool doubled, const FrameEffectHooks& hooks) {
   MovieRequest request;
   request.doubled = doubled;
-  const size_t comma = argument.find(',');
+  size_t comma = argument.find(',');
   request.name = std::string(argument.substr(0, comma));
   while (!request.name.empty() && (request.name.back() == ' ' || request.name.back() == '\t')) request.name.pop_back();
-  int32_t* fields[] = {&request.x, &request.y, nullptr};
-  int32_t abortable = 0;
-  fields[2] = &abortable;
-  size_t at = comma;
-  for (int32_t* field : fields) {
-    if (at == std::string_view::npos) break;
-    const std::string_view rest = argument.substr(at + 1);
-    *field = hooks.evaluate ? hooks.evaluate(rest) : 0;
-    at = argument.find(',', at + 1);
+  // x, y and abortable in turn; a missing field stays 0.
+  int32_t values[3] = {0, 0, 0};
+  for (int32_t& value : values) {
+    if (comma == std::string_view::npos) break;
+    if (hooks.evaluate) value = hooks.evaluate(argument.substr(comma + 1));
+    comma = argument.find(',', comma + 1);
   }
-  request.abortable = abortable != 0;
+  request.x = values[0];
+  request.y = values[1];
+  request.abortable = values[2] != 0;
   return request;
 }
 
