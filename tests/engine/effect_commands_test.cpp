@@ -458,7 +458,7 @@ TEST(FrameEffectCommands, ResultsAndTheNotYetAvailableLine) {
       {"*effect FLASH1", 1, "(effect)"},     {"*bg_anim 2,BG1,BG2", 0, "(bg_anim)"},
       {"*manpu M01,2,100,50", 0, "(manpu)"}, {"*sprmv 100,0,10,0", 1, "(sprmv)"},
       {"*efxanim EX", 1, "(efxanim)"},       {"*scroll PIC,0,10,3", 1, "(scroll)"},
-      {"*anim OP,0,0,1", 1, "(anim)"},       {"*animq OP,0,0,1", 1, "(animq)"},
+      {"*anim OP,0,0,1", 1, ""},             {"*animq OP,0,0,1", 1, ""},  // no such movie: nothing
       {"*obj_load 1,OBJ", 0, "(obj_)"},      {"*sprmv INIT", 1, ""},
   };
   for (const Case& c : cases) {
