@@ -1,10 +1,10 @@
-"""The demo's movie: the lighthouse lit at nightfall, its beam sweeping the
-sky, as JPEG key frames and partial frames of the sky band, with a sound
-track of the sea and a bell. The last chapter plays it (`anim BEAM`).
+"""The demo's movie: the sun sinking into the sea at the cape, as JPEG key
+frames and partial frames of the sun's box, with a sound track of the sea
+and a bell. The cape chapter plays it (`anim SUNSET`).
 
 Called from make_assets.py (`anim_assets.make(sys.modules[__name__])`); it
 borrows the picture and sound helpers from there and writes the movie folder
-demo/movies/BEAM.anim, which the build packs into qz_anim.tlw.
+demo/movies/SUNSET.anim, which the build packs into qz_anim.tlw.
 Run alone with `python3 demo/tools/anim_assets.py`.
 """
 
@@ -19,62 +19,56 @@ FRAMES = 40
 PERIOD = 15          # 66,666 us a frame: 15 frames a second
 KEY_FRAMES = (0, 20)
 RESYNC_FRAMES = (10, 30)
-BAND = 112           # the partial frames redraw the sky above this row
-LAMP = (236, 104)
+HORIZON = 140
+# The partial frames redraw the sun and its path on the sea: this box.
+BOX = (96, 56, 128, 144)   # x, y, width, height
+SUN_X, SUN_R = 160, 22
 
 
-def _backdrop(m):
-    """Sky, stars, sea and the cape with its lighthouse."""
-    rng = random.Random(11)
+def _sky(m, y):
+    return m.gradient([(0.0, (70, 60, 120)), (0.55, (226, 120, 80)), (1.0, (252, 196, 120))], y / HORIZON)
+
+
+def _frame(m, f):
+    """The sea at sunset, the sun at frame f sinking into the horizon, its
+    light a glittering path on the water."""
+    rng = random.Random(100 + f)
+    t = f / (FRAMES - 1)
+    sun_y = 96 + 56 * t
     img = m.Image(WIDTH, HEIGHT)
     for y in range(HEIGHT):
-        if y < 150:
-            colour = m.gradient([(0.0, (8, 12, 34)), (1.0, (30, 44, 86))], y / 150.0)
+        if y < HORIZON:
+            colour = _sky(m, y)
         else:
-            colour = m.gradient([(0.0, (16, 30, 58)), (1.0, (6, 12, 26))], (y - 150) / 90.0)
+            colour = m.gradient([(0.0, (120, 70, 80)), (1.0, (30, 30, 70))], (y - HORIZON) / (HEIGHT - HORIZON))
         img.rows[y][:] = bytes(int(c) for c in colour) * WIDTH
-    for _ in range(60):
-        x, y = rng.randrange(WIDTH), rng.randrange(140)
-        level = rng.randrange(150, 255)
-        img.put(x, y, (level, level, min(255, level + 20)))
-    for y in range(150, HEIGHT, 6):
-        for x in range(rng.randrange(8), WIDTH, 23):
-            img.blend(x, y, (90, 120, 170), 0.5)
-    for x in range(150, WIDTH):
-        top = 150 - int(26 * math.sin((x - 150) / 170.0 * math.pi / 1.2))
-        for y in range(top, HEIGHT):
-            img.put(x, y, (14, 16, 22))
-    for y in range(LAMP[1] - 2, 142):
-        half = 5 + (y - LAMP[1]) // 8
-        for x in range(LAMP[0] - half, LAMP[0] + half + 1):
-            img.put(x, y, (200, 196, 186) if (y // 9) % 2 else (150, 40, 40))
+    bx, by, bw, bh = BOX
+    for y in range(by, min(HORIZON, by + bh)):
+        for x in range(bx, bx + bw):
+            d = math.hypot(x - SUN_X, y - sun_y)
+            if d < SUN_R:
+                img.put(x, y, (255, 236, 170))
+            elif d < SUN_R + 14:
+                img.blend(x, y, (255, 220, 150), 0.5 * (1 - (d - SUN_R) / 14))
+    glow = max(0.0, 1.0 - t * 0.8)
+    for y in range(HORIZON + 2, by + bh, 3):
+        spread = 6 + (y - HORIZON) // 2
+        for _ in range(6):
+            x = SUN_X + rng.randint(-spread, spread)
+            for k in range(rng.randint(2, 7)):
+                img.blend(x + k, y, (255, 214, 150), 0.8 * glow)
+    for x in range(WIDTH):
+        top = HORIZON + 40 - int(60 * max(0.0, (x - 230) / 90.0) ** 0.7)
+        if x > 230:
+            for y in range(top, HEIGHT):
+                img.put(x, y, (40, 24, 36))
     return img
 
 
-def _frame(m, backdrop, f):
-    """The backdrop with the beam at frame f: a soft wedge from the lamp
-    turning from the left horizon over the top to the right."""
-    img = m.Image(WIDTH, HEIGHT)
-    img.rows = [bytearray(r) for r in backdrop.rows]
-    angle = math.pi + math.pi * (f + 0.5) / FRAMES
-    lx, ly = LAMP
-    for y in range(BAND):
-        for x in range(WIDTH):
-            dx, dy = x - lx, y - ly
-            if dx == 0 and dy == 0:
-                continue
-            off = abs((math.atan2(dy, dx) - angle + math.pi) % (2 * math.pi) - math.pi)
-            if off < 0.12:
-                img.blend(x, y, (255, 240, 190), 0.55 * (1 - off / 0.12))
-    for y in range(ly - 4, ly + 4):
-        for x in range(lx - 4, lx + 5):
-            img.blend(x, y, (255, 250, 220), 0.9)
-    return img
-
-
-def _band(m, img):
-    out = m.Image(WIDTH, BAND)
-    out.rows = [bytearray(r) for r in img.rows[:BAND]]
+def _box(m, img):
+    bx, by, bw, bh = BOX
+    out = m.Image(bw, bh)
+    out.rows = [bytearray(r[3 * bx:3 * (bx + bw)]) for r in img.rows[by:by + bh]]
     return out
 
 
@@ -84,30 +78,28 @@ def _sound(m):
     swell = [s * (0.5 + 0.5 * math.sin(2 * math.pi * i / m.RATE / 2.2)) for i, s in enumerate(sea)]
     out = m.normalise(swell, 0.25)
     bell = m.tone(523.25, 1.6, 0.6, harmonics=((1, 1.0), (2.76, 0.35), (5.4, 0.12)))
-    m.add(out, bell, 0.3, 0.5)
-    m.add(out, bell, 1.5, 0.35)
+    m.add(out, bell, 0.3, 0.4)
     return m.normalise(out, 0.8)
 
 
 def make(m):
-    folder = os.path.join(m.ROOT, "movies", "BEAM.anim")
+    folder = os.path.join(m.ROOT, "movies", "SUNSET.anim")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    backdrop = _backdrop(m)
-    lines = ["# The lighthouse's beam sweeping the night sky.",
+    lines = ["# The sun sinking into the sea at the cape.",
              "period %d" % PERIOD]
     for f in range(FRAMES):
         if f in RESYNC_FRAMES:
             lines.append("resync")
             continue
-        img = _frame(m, backdrop, f)
+        img = _frame(m, f)
         name = "f%02d.jpg" % f
         if f in KEY_FRAMES:
             img.save_jpeg(os.path.join(folder, name), quality=80)
             lines.append("key " + name)
         else:
-            _band(m, img).save_jpeg(os.path.join(folder, name), quality=72)
-            lines.append("partial 0 0 " + name)
+            _box(m, img).save_jpeg(os.path.join(folder, name), quality=75)
+            lines.append("partial %d %d %s" % (BOX[0], BOX[1], name))
     with open(os.path.join(folder, "frames.txt"), "w") as out:
         out.write("\n".join(lines) + "\n")
     m.save_wav(os.path.join(folder, "sound.wav"), _sound(m), bits=8)

@@ -137,7 +137,7 @@ TEST(TlwPackAnim, BadMovieFoldersStopThePack) {
 TEST(TlwPackAnim, TheDemoMovieHoldsEveryFrameKindAndPlayableFrames) {
   const ArchiveIndex index =
       ReadArchiveIndex(std::string(TALLOW_BINARY_DIR) + "/demo-game/qz_anim.tlw", IndexFormat::Variable);
-  const int at = index.FindEntry("BEAM");
+  const int at = index.FindEntry("SUNSET");
   ASSERT_GE(at, 0);
   std::vector<uint8_t> entry;
   ASSERT_TRUE(index.ReadEntry(at, entry));
