@@ -88,7 +88,7 @@ void FrameLoop::StoryPass(uint32_t /*start*/) {
   if (st.ScriptRunning) form_.interpreter.RunScriptStep();
 }
 
-void FrameLoop::EffectAnimationStep() {}
+void FrameLoop::EffectAnimationStep() { form_.frame_effects.FrameAnimationStep(pass_counter_, form_.gates.GameMode); }
 
 // After this pass, the story waits for something only input or the timer
 // can bring, no effect animates and nothing but the loop itself looks at
@@ -161,6 +161,11 @@ void FrameLoop::Timer1Timer() {
   InterpreterState& st = form_.interpreter.state;
   form_.sound.PumpMusicStream();
   if (gates.ConfigScreenOpen) return;
+  // The comic symbol blinks over the story only: not over the backlog, a
+  // screen of another mode or a running transition.
+  if (!gates.BacklogOpen && !gates.PresentationBusy && gates.GameMode == kModeStory) {
+    form_.frame_effects.EffectTick(tick_counter_);
+  }
   if (gates.GameMode == kModeRecollection) form_.recollection.Tick();
   if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;

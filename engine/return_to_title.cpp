@@ -17,8 +17,7 @@ constexpr const char* kTitleScript = "STITLE";
 }  // namespace
 
 void TForm1::ReturnToTitle() {
-  // Frame effects are not part of the engine yet; when they are, a running
-  // one is dropped here, as the selection tree and the gallery view are below.
+  frame_effects.DropPersistentEffects();
   vars.S[kDayIndicatorVar] = 0;
   sound.MusicCommand(0);
   vars.S[kRecordingVar] = 1;

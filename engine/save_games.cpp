@@ -294,6 +294,9 @@ void SaveGames::ApplySlot(const SaveSlot& s) {
     f.vars.S[kMusicVar] = 0;
     f.sound.MusicCommand(music);
   }
+  // The frame background and comic symbol of the scene left behind end with it.
+  if (f.EffectAnimationActive()) f.gates.MenusLocked = false;
+  f.frame_effects.DropPersistentEffects();
   // A map that was up when the game loaded is gone; a slot saved on the map
   // opens it again when its `map` line runs.
   if (f.gates.GameMode != kModeMap) f.map_screen.Close();

@@ -75,6 +75,10 @@ FrameEffectHooks TForm1::MakeFrameEffectHooks() {
     UpdateMenus();
   };
   hooks.evaluate = [this](std::string_view text) { return EvaluateExpression(text, expressions); };
+  hooks.message_window_area = [this] {
+    return Rect{layout[TXW_OFS_X], layout[TXW_OFS_Y], layout[TXW_OFS_X] + layout[TXW_SIZE_X],
+                layout[TXW_OFS_Y] + layout[TXW_SIZE_Y]};
+  };
   hooks.play_movie_sound = [this](std::span<const uint8_t> track) { sound.PlayStreamOneShot(track); };
   // The streamed track reads from its own handle on the archive, kept open until the stop.
   auto movie_stream = std::make_shared<std::unique_ptr<FileByteSource>>();
@@ -98,10 +102,16 @@ SceneHooks TForm1::MakeSceneHooks() {
   hooks.game_mode = [this] { return gates.GameMode; };
   hooks.skip_state = [this] { return interpreter.state.SkipState; };
   hooks.message_window_shown = [this] { return message_window.state.MessageWindowShown; };
-  hooks.build_window_backdrop = [this] { message_window.BuildWindowBackdrop(); };
+  hooks.build_window_backdrop = [this] {
+    frame_effects.ScreenComposing();
+    message_window.BuildWindowBackdrop();
+  };
   hooks.scene_changed = [this] { message_window.InvalidateBackdrop(); };
   hooks.decorate_screen = [this](Surface& screen) { DrawDayIndicator(screen); };
-  hooks.lay_message_window = [this](Surface&) { LayMessageWindow(); };
+  hooks.lay_message_window = [this](Surface&) {
+    if (message_window.state.MessageWindowShown && message_window.WindowLayout()) frame_effects.PasteFrameWindowAreas();
+    LayMessageWindow();
+  };
   hooks.restore_message_window = [this] { LayMessageWindow(); };
   hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
   return hooks;

@@ -220,7 +220,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// The sprite-motion state back to its start (`gameinit`).
   void ResetSpriteMotion();
   /// Whether a frame-effect animation runs.
-  bool EffectAnimationActive() const { return false; }
+  bool EffectAnimationActive() const { return frame_effects.FrameAnimationActive(); }
 
   // WindowEvents
   void PBMouseMove(int x, int y) override { input.PBMouseMove(x, y); }
@@ -339,6 +339,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void EndFade() override;
   void Repaint() override { frame_loop.PBPaint(); }
   void ClearSpeakerName() override { interpreter.state.NameBuffer.fill('\0'); }
+  int EffectFrameCount() const override { return frame_effects.Frames().count; }
+  Surface* EffectFrame(int i) override { return &frame_effects.Frames().slots.at(i).frame; }
+  Surface* EffectFrameWindowArea(int i) override { return &frame_effects.Frames().slots.at(i).window_area; }
+  int ShownEffectFrame() const override { return frame_effects.Frames().shown; }
 
   // BacklogHost
   void PlayBacklogOpenSound() override;

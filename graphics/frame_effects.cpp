@@ -29,12 +29,12 @@ void FrameEffects::SpriteMotion(std::string_view argument) {
 
 void FrameEffects::EffectSequence(std::string_view) { NotAvailable("the effect sequence (effect)"); }
 
-void FrameEffects::FrameBackground(std::string_view) { NotAvailable("the frame background (bg_anim)"); }
+void FrameEffects::FrameBackground(std::string_view argument) { background_.Command(argument); }
 
-void FrameEffects::ComicSymbol(std::string_view) { NotAvailable("the comic symbol (manpu)"); }
+void FrameEffects::ComicSymbol(std::string_view argument) { symbol_.Command(argument); }
 
 void FrameEffects::OverlayAnimation(std::string_view) { NotAvailable("the overlay animation (efxanim)"); }
 
-void FrameEffects::ObjectCommand(std::string_view) { NotAvailable("the object layer (obj_)"); }
+void FrameEffects::ObjectCommand(std::string_view argument) { objects_.Command(argument); }
 
 }  // namespace tallow

@@ -11,9 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/comic_symbol.h"
+#include "graphics/frame_background.h"
 #include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/movie_player.h"
+#include "graphics/object_layer.h"
 #include "graphics/presentation_flags.h"
 #include "graphics/surface_set.h"
 #include "resources/archive_set.h"
@@ -32,8 +35,10 @@ struct FrameEffectHooks {
   /// True while an effect holds the screen: the menus and quick buttons are
   /// hidden and disabled; false brings them back.
   std::function<void(bool locked)> lock_menus;
-  /// Evaluates the script expression at the start of `text` (up to its first terminator, e.g. a comma).
-  std::function<int32_t(std::string_view text)> evaluate;
+  /// The value of a script expression (the object layer's numbers).
+  std::function<int32_t(std::string_view expression)> evaluate;
+  /// The message window's area: (TXW_OFS_X, TXW_OFS_Y), TXW_SIZE_X x TXW_SIZE_Y.
+  std::function<Rect()> message_window_area;
   /// Plays a movie's sound track (WADY bytes, read whole) once.
   std::function<void(std::span<const uint8_t> track)> play_movie_sound;
   /// Streams a movie's long sound track: `size` bytes at `offset` of the archive file `path`.
@@ -84,11 +89,40 @@ class FrameEffects {
   /// after "obj_").
   void ObjectCommand(std::string_view argument);
 
+  /// The frame background's frames (count 0 while none runs).
+  const EffectFrames& Frames() const { return background_.frames(); }
+  EffectFrames& Frames() { return background_.frames(); }
+  /// Whether a frame background runs.
+  bool FrameAnimationActive() const { return background_.frames().Active(); }
+  /// Frame-loop pass `pass` in `game_mode`: the frame background's step.
+  void FrameAnimationStep(uint32_t pass, int32_t game_mode) { background_.Step(pass, game_mode); }
+  /// The 55 ms timer's tick `tick_counter`: the comic symbol's blink.
+  void EffectTick(uint32_t tick_counter) { symbol_.Tick(tick_counter); }
+  /// First step of composing the screen: the comic symbol ends and the
+  /// frames get their own pixels back under the message window.
+  void ScreenComposing() {
+    symbol_.End();
+    background_.RestoreCleanAreas();
+  }
+  /// The message window is laid over the screen: its backdrop over every frame.
+  void PasteFrameWindowAreas() { background_.PasteWindowAreas(); }
+  /// The return to the title: the frame background and the symbol are
+  /// dropped without drawing.
+  void DropPersistentEffects() {
+    background_.Drop();
+    symbol_.Drop();
+  }
+  const tallow::ComicSymbol& Symbol() const { return symbol_; }
+  const ObjectLayer& Objects() const { return objects_; }
+
   /// The shared state, for the effects' own classes.
   FrameEffectContext& Context() { return context_; }
 
  private:
   FrameEffectContext context_;
+  tallow::FrameBackground background_{context_};
+  tallow::ComicSymbol symbol_{context_};
+  ObjectLayer objects_{context_};
   MoviePlayer movie_{context_};
 };
 

@@ -108,6 +108,15 @@ void MessageWindow::WarnOnce(bool& given, std::string_view message) {
   std::cerr << "tallow: message window: " << message << '\n';
 }
 
+void MessageWindow::PasteEffectFrameBackdrops() {
+  const int wx = layout_[TXW_OFS_X], wy = layout_[TXW_OFS_Y];
+  for (int i = 0; i < host_.EffectFrameCount(); ++i) {
+    Surface* frame = host_.EffectFrame(i);
+    Surface* area = host_.EffectFrameWindowArea(i);
+    if (frame != nullptr && area != nullptr) CopyRect(*area, area->Bounds(), *frame, wx, wy);
+  }
+}
+
 void MessageWindow::StartNewPage() {
   ResetTextCursor();
   vars_.S[kDefaultColourVar] = static_cast<int32_t>(kWhiteColour);
@@ -119,6 +128,7 @@ void MessageWindow::StartNewPage() {
   if (window && !state.MessageWindowShown) {
     state.MessageWindowShown = true;
     PasteWindowBackdrop();
+    PasteEffectFrameBackdrops();
     ShowScreen();
     return;
   }
@@ -126,13 +136,8 @@ void MessageWindow::StartNewPage() {
     const int wx = layout_[TXW_OFS_X], wy = layout_[TXW_OFS_Y];
     PasteWindowBackdrop();
     const Surface* shown_backdrop = &backdrop;
-    const int frames = host_.EffectFrameCount();
-    for (int i = 0; i < frames; ++i) {
-      Surface* frame = host_.EffectFrame(i);
-      Surface* area = host_.EffectFrameWindowArea(i);
-      if (frame != nullptr && area != nullptr) CopyRect(*area, area->Bounds(), *frame, wx, wy);
-    }
-    if (frames > 0) {
+    PasteEffectFrameBackdrops();
+    if (host_.EffectFrameCount() > 0) {
       if (const Surface* area = host_.EffectFrameWindowArea(host_.ShownEffectFrame())) shown_backdrop = area;
     }
     window_.CopyToWindow(*shown_backdrop, shown_backdrop->Bounds(), wx, wy);

@@ -162,6 +162,8 @@ class MessageWindow {
   void ShowScreen();
   void RunWindowFade(const Surface& to, const Surface& from);
   void BuildEffectFrameBackdrops();
+  /// Each effect frame's window backdrop into the frame (window layout).
+  void PasteEffectFrameBackdrops();
   void WarnOnce(bool& given, std::string_view message);
 
   const LayoutParams& layout_;

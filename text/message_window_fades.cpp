@@ -47,6 +47,9 @@ void MessageWindow::CloseMessageWindow() {
   host_.Repaint();
   state.MessageWindowShown = false;
   state.grid.NothingToDraw = true;
+  // Running effect frames carry the window too: composing the screen again
+  // gives them back their own pixels there.
+  if (host_.EffectFrameCount() > 0) host_.ComposeScreen();
 }
 
 }  // namespace tallow

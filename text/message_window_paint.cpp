@@ -91,8 +91,7 @@ void MessageWindow::RedrawMessageText() {
         glyphs_.SelectGlyph(std::string_view(grid.text.data() + at, static_cast<size_t>(step)));
         const int x = ClampCoordinate(int64_t{text.origin_x} + int64_t{j} * text.pitch_x);
         const int y = ClampCoordinate(int64_t{text.origin_y} + int64_t{i} * text.pitch_y);
-        glyphs_.DrawGlyph(surfaces_.ScreenSurface, x, y);
-        window_.CopyToWindow(surfaces_.ScreenSurface, GlyphArea(x, y), x, y);
+        DrawGlyphToWindow(x, y);
       }
       j += lead == '\0' ? 1 : step;
     }

@@ -27,6 +27,7 @@ import zlib
 import config_assets
 import rolls_assets
 import kaiso_assets
+import layerfx_assets
 import viewer_assets
 import anim_assets
 
@@ -972,6 +973,7 @@ def main():
     config_assets.save_config_screen(sys.modules[__name__])
     kaiso_assets.make_pictures(PICTURES)
     viewer_assets.make(PICTURES, sys.modules[__name__])
+    layerfx_assets.make(PICTURES, sys.modules[__name__])
     anim_assets.make(sys.modules[__name__])
 
     for name, samples in effects().items():

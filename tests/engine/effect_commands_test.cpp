@@ -452,14 +452,14 @@ TEST(FrameEffectCommands, ResultsAndTheNotYetAvailableLine) {
   struct Case {
     const char* line;
     int result;
-    const char* says;  // part of the line on standard error; "" for none
+    const char* says;  // part of the line on standard error; "" for an effect that works
   };
   const Case cases[] = {
-      {"*effect FLASH1", 1, "(effect)"},     {"*bg_anim 2,BG1,BG2", 0, "(bg_anim)"},
-      {"*manpu M01,2,100,50", 0, "(manpu)"}, {"*sprmv 100,0,10,0", 1, "(sprmv)"},
+      {"*effect FLASH1", 1, "(effect)"},     {"*bg_anim 2,BG1,BG2", 0, ""},
+      {"*manpu M01,2,100,50", 0, ""}, {"*sprmv 100,0,10,0", 1, "(sprmv)"},
       {"*efxanim EX", 1, "(efxanim)"},       {"*scroll PIC,0,10,3", 1, "(scroll)"},
       {"*anim OP,0,0,1", 1, ""},             {"*animq OP,0,0,1", 1, ""},  // no such movie: nothing
-      {"*obj_load 1,OBJ", 0, "(obj_)"},      {"*sprmv INIT", 1, ""},
+      {"*obj_load 1,OBJ", 0, ""},      {"*sprmv INIT", 1, ""},
   };
   for (const Case& c : cases) {
     StoryRun run("");
@@ -468,7 +468,8 @@ TEST(FrameEffectCommands, ResultsAndTheNotYetAvailableLine) {
     EXPECT_EQ(RunCommand(run, c.line), c.result) << c.line;
     const std::string err = ::testing::internal::GetCapturedStderr();
     if (*c.says == '\0') {
-      EXPECT_EQ(err, "") << c.line;
+      // A working effect may still warn about the game's pictures.
+      EXPECT_EQ(err.find("not available"), std::string::npos) << c.line << ": " << err;
     } else {
       EXPECT_NE(err.find(c.says), std::string::npos) << c.line << ": " << err;
       EXPECT_NE(err.find("not available yet"), std::string::npos) << c.line;

@@ -578,6 +578,12 @@ TEST_F(MessageWindowTest, GlyphsGoIntoEveryEffectFrame) {
   // The window shows the frame on screen, not ScreenSurface.
   EXPECT_EQ(PixelAt(Shown(), x - 2, y), PixelAt(host.effect_frames[1], x - 2, y));
   EXPECT_NE(PixelAt(Shown(), x - 2, y), PixelAt(surfaces.ScreenSurface, x - 2, y));
+  // Redrawing the page (the screen composed again) writes into the frames too.
+  host.effect_frames = {FilledSurface(kScreenWidth, kScreenHeight, 0), FilledSurface(kScreenWidth, kScreenHeight, 50)};
+  window.RedrawMessageText();
+  EXPECT_NE(PixelAt(host.effect_frames[0], x, y), 0u);
+  EXPECT_EQ(PixelAt(host.effect_frames[1], x, y), PixelAt(host.effect_frames[0], x, y));
+  EXPECT_EQ(PixelAt(Shown(), x, y), PixelAt(host.effect_frames[1], x, y));
 }
 
 }  // namespace
