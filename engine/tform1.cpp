@@ -6,7 +6,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include "engine/commands.h"
 #include "engine/main_menu.h"
@@ -65,41 +64,6 @@ TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
 TForm1::~TForm1() {
   // The platform outlives the engine: it must not keep a dialog of ours.
   if (shown_dialog_) platform.ShowDialog(nullptr);
-}
-
-FrameEffectHooks TForm1::MakeFrameEffectHooks() {
-  FrameEffectHooks hooks;
-  hooks.lock_menus = [this](bool locked) {
-    gates.MenusLocked = locked;
-    UpdateMenus();
-  };
-  hooks.evaluate = [this](std::string_view text) { return EvaluateExpression(text, expressions); };
-  hooks.message_window_area = [this] {
-    return Rect{layout[TXW_OFS_X], layout[TXW_OFS_Y], layout[TXW_OFS_X] + layout[TXW_SIZE_X],
-                layout[TXW_OFS_Y] + layout[TXW_SIZE_Y]};
-  };
-  hooks.picture_seen = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
-  hooks.switch_game_mode = [this](int32_t mode) { return std::exchange(gates.GameMode, mode); };
-  hooks.show_transition = [this](int effect) { transitions.ShowTransition(effect); };
-  hooks.close_message_window = [this] { message_window.CloseMessageWindow(); };
-  hooks.compose_window_picture = [this] { message_window.BuildWindowBackdrop(); };
-  hooks.load_definition_script = [this](std::string_view name) {
-    return scripts.Load(archives, name, kDefinitionScript, options.script_key);
-  };
-  // The window moves as the jolt special moves it; in full screen there is
-  // no window to move.
-  hooks.window_position = [this] {
-    const WindowGeometry g = platform.GetWindowGeometry();
-    return WindowPosition{g.left, g.top};
-  };
-  hooks.place_window = [this](WindowPosition position) {
-    if (screen_mode.FullScreenActive) return;
-    WindowGeometry g = platform.GetWindowGeometry();
-    g.left = position.left;
-    g.top = position.top;
-    platform.SetWindowGeometry(g);
-  };
-  return hooks;
 }
 
 SceneHooks TForm1::MakeSceneHooks() {

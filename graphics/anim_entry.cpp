@@ -37,11 +37,20 @@ uint64_t AnimPeriodMicroseconds(uint32_t period) {
   return uint64_t{period} * 1000;
 }
 
+uint64_t AnimHeadSize(std::span<const uint8_t> header) {
+  if (header.size() < kAnimHeaderSize) return 0;
+  return kAnimHeaderSize + uint64_t{Read32(header.data())} * kTableBytesPerFrame;
+}
+
 bool ParseAnimEntry(std::span<const uint8_t> entry, AnimEntry& out, std::string* error) {
-  if (entry.size() < kAnimHeaderSize) {
-    return Fail(error, "entry of " + std::to_string(entry.size()) + " bytes is shorter than its header");
+  return ParseAnimHead(entry, entry.size(), out, error);
+}
+
+bool ParseAnimHead(std::span<const uint8_t> head, uint64_t entry_size, AnimEntry& out, std::string* error) {
+  if (head.size() < kAnimHeaderSize || entry_size < kAnimHeaderSize) {
+    return Fail(error, "entry of " + std::to_string(entry_size) + " bytes is shorter than its header");
   }
-  const uint8_t* h = entry.data();
+  const uint8_t* h = head.data();
   const uint32_t count = Read32(h);
   AnimEntry read;
   read.period = Read32(h + 4);
@@ -50,15 +59,18 @@ bool ParseAnimEntry(std::span<const uint8_t> entry, AnimEntry& out, std::string*
   read.sound_size = Read32(h + 16);
   read.sound_offset = Read32(h + 20);
   if (count == 0) return Fail(error, "no frames");
-  if (!Inside(kAnimHeaderSize, count * kTableBytesPerFrame, entry.size())) {
+  if (!Inside(kAnimHeaderSize, count * kTableBytesPerFrame, entry_size)) {
     return Fail(error, "tables of " + std::to_string(count) + " frames run past the entry's " +
-                           std::to_string(entry.size()) + " bytes");
+                           std::to_string(entry_size) + " bytes");
+  }
+  if (!Inside(kAnimHeaderSize, count * kTableBytesPerFrame, head.size())) {
+    return Fail(error, "tables of " + std::to_string(count) + " frames were not read");
   }
   if (read.width == 0 || read.height == 0 || read.width > kAnimMaxSide || read.height > kAnimMaxSide) {
     return Fail(error, "size " + std::to_string(read.width) + " x " + std::to_string(read.height) +
                            " is outside 1..8192");
   }
-  if (read.sound_size > 0 && !Inside(read.sound_offset, read.sound_size, entry.size())) {
+  if (read.sound_size > 0 && !Inside(read.sound_offset, read.sound_size, entry_size)) {
     return Fail(error, "sound of " + std::to_string(read.sound_size) + " bytes at " +
                            std::to_string(read.sound_offset) + " lies outside the entry");
   }
@@ -75,7 +87,7 @@ bool ParseAnimEntry(std::span<const uint8_t> entry, AnimEntry& out, std::string*
     f.y = Read16(ys + 2 * i);
     f.offset = Read32(offsets + 4 * i);
     f.size = Read32(sizes + 4 * i);
-    if (!Inside(f.offset, f.size, entry.size())) {
+    if (!Inside(f.offset, f.size, entry_size)) {
       return Fail(error, "frame " + std::to_string(i) + " (" + std::to_string(f.size) + " bytes at " +
                              std::to_string(f.offset) + ") lies outside the entry");
     }

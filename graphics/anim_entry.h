@@ -46,6 +46,16 @@ uint64_t AnimPeriodMicroseconds(uint32_t period);
 /// against the entry's length.
 bool ParseAnimEntry(std::span<const uint8_t> entry, AnimEntry& out, std::string* error);
 
+/// The same checks on the start of an entry of `entry_size` bytes: `head`
+/// holds at least the header and the tables (AnimHeadSize), so a player can
+/// read the frames one at a time instead of the whole entry.
+bool ParseAnimHead(std::span<const uint8_t> head, uint64_t entry_size, AnimEntry& out, std::string* error);
+
+/// How many bytes the header and tables take, from the header's frame
+/// count (0 when `header` is shorter than kAnimHeaderSize). Check it
+/// against the entry's size before reading that much.
+uint64_t AnimHeadSize(std::span<const uint8_t> header);
+
 /// The bytes of frame `index` of a parsed entry (empty when out of range).
 std::span<const uint8_t> AnimFrameData(std::span<const uint8_t> entry, const AnimEntry& anim, size_t index);
 

@@ -1,23 +1,13 @@
-// The effect entry points. Until the effects themselves are written, each
-// leaves one line on standard error so that a game's author sees which
-// effect a script asked for.
+// The effect entry points: each command's argument goes to the effect
+// that carries it out.
 #include "graphics/frame_effects.h"
-
-#include <cstdio>
 
 #include "graphics/scene.h"
 #include "resources/name_case.h"
 
 namespace tallow {
-namespace {
 
-void NotAvailable(const char* what) { std::fprintf(stderr, "[debug] tallow: %s is not available yet\n", what); }
-
-}  // namespace
-
-void FrameEffects::PlayMovie(std::string_view, bool doubled) {
-  NotAvailable(doubled ? "the doubled movie player (animq)" : "the movie player (anim)");
-}
+void FrameEffects::PlayMovie(std::string_view argument, bool doubled) { movie_.Play(argument, doubled); }
 
 void FrameEffects::ScrollPicture(std::string_view argument) { scroll_.Run(argument); }
 

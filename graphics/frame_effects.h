@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "graphics/comic_symbol.h"
@@ -14,6 +16,7 @@
 #include "graphics/frame_background.h"
 #include "graphics/frame_clock.h"
 #include "graphics/frame_pacer.h"
+#include "graphics/anim_player.h"
 #include "graphics/object_layer.h"
 #include "graphics/overlay_animation.h"
 #include "graphics/picture_scroll.h"
@@ -62,6 +65,12 @@ struct FrameEffectHooks {
   std::function<WindowPosition()> window_position;
   /// Moves the window's top-left corner to `position` on the desktop.
   std::function<void(WindowPosition position)> place_window;
+  /// Plays a movie's sound track (WADY bytes, read whole) once.
+  std::function<void(std::span<const uint8_t> track)> play_movie_sound;
+  /// Streams a movie's long sound track: `size` bytes at `offset` of the archive file `path`.
+  std::function<void(const std::string& path, uint64_t offset, uint64_t size)> stream_movie_sound;
+  /// Stops the movie's sound track: the stream when `streamed`, the played-once track otherwise.
+  std::function<void(bool streamed)> stop_movie_sound;
 };
 
 /// The engine state the effects work on, shared by all of them.
@@ -144,6 +153,7 @@ class FrameEffects {
   SpriteGlide glide_{context_};
   EffectSequencePlayer sequence_{context_};
   OverlayAnimationPlayer overlay_animation_{context_};
+  AnimPlayer movie_{context_};
 };
 
 }  // namespace tallow

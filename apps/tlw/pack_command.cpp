@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "apps/tlw/anim_source.h"
 #include "apps/tlw/command_line.h"
 #include "apps/tlw/source_import.h"
 #include "apps/tlw/tlw_commands.h"
@@ -31,6 +32,10 @@ constexpr const char* kUsage =
     "  .wav          a WADY sound (8- or 16-bit PCM, mono or stereo)\n"
     "  .txt          a UTF-8 script: Shift-JIS lines, each ended by a NUL, masked with the key\n"
     "  .ogg .anm     checked and kept        other files  kept as they are\n"
+    "  NAME.anim/    a folder: one movie entry NAME from its JPEG frames, in name order\n"
+    "                (all key frames, 33 = a frame every 33,333 us), or as listed in its\n"
+    "                frames.txt: \"period P\", then one line a frame: \"key FILE\",\n"
+    "                \"partial X Y FILE\" or \"resync\"; and sound.wav, its sound track\n"
     "A file that is damaged or not what its extension says stops the pack: nothing is written.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--name-width", "--script-key", "--coding", "--loop", "-o"};
@@ -44,7 +49,8 @@ struct PackPlan {
 };
 
 // Each folder among `paths` stands for the files in it (not those in its
-// sub-folders, nor hidden ones), in name order.
+// sub-folders, nor hidden ones), in name order; a movie folder (NAME.anim)
+// is one entry, whether named or found inside a folder.
 std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
   for (const std::string& path : paths) {
@@ -53,10 +59,17 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& paths) {
       files.push_back(path);
       continue;
     }
+    if (IsAnimFolder(path)) {
+      files.push_back(WithoutTrailingSeparators(path));
+      continue;
+    }
     std::vector<std::string> inside;
     for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file(ec) && !name.empty() && name[0] != '.') inside.push_back(entry.path().string());
+      const bool movie = entry.is_directory(ec) && IsAnimFolder(entry.path().string());
+      if ((movie || entry.is_regular_file(ec)) && !name.empty() && name[0] != '.') {
+        inside.push_back(entry.path().string());
+      }
     }
     std::sort(inside.begin(), inside.end());
     files.insert(files.end(), inside.begin(), inside.end());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "apps/tlw/anim_source.h"
 #include "apps/tlw/file_bytes.h"
 #include "apps/tlw/ogg_header.h"
 #include "apps/tlw/script_text.h"
@@ -102,6 +103,16 @@ bool ImportScript(std::span<const uint8_t> bytes, const ImportOptions& options, 
 
 }  // namespace
 
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  return path;
+}
+
+bool IsAnimFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec) && LowerExtension(WithoutTrailingSeparators(path)) == kAnimFolderExtension;
+}
+
 std::string EntryNameForFile(const std::string& path) {
   return UpperCaseName(Utf8ToSjis(std::filesystem::path(path).stem().string()));
 }
@@ -109,6 +120,7 @@ std::string EntryNameForFile(const std::string& path) {
 bool ImportSourceFile(const std::string& path, const ImportOptions& options, std::vector<uint8_t>& entry,
                       std::string* error, std::vector<std::string>* notes) {
   const std::string ext = LowerExtension(path);
+  if (IsAnimFolder(path)) return ImportAnimFolder(path, entry, error);
   if (ext == ".png") return ImportPng(path, entry, error);
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, error)) return false;

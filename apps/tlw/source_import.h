@@ -18,11 +18,19 @@ struct ImportOptions {
   std::optional<uint32_t> loop_frame;    ///< byte coding: overrides a WAV file's own loop
 };
 
+/// `path` without the '/' or '\\' at its end (a lone "/" stays).
+std::string WithoutTrailingSeparators(std::string path);
+
+/// Whether `path` is a movie folder: a folder whose name ends in ".anim"
+/// (any letter case), packed as one animation entry (ImportAnimFolder).
+bool IsAnimFolder(const std::string& path);
+
 /// The entry name a source file gets: its name without the last extension,
 /// converted to Shift-JIS and upper-cased (ASCII letters only).
 std::string EntryNameForFile(const std::string& path);
 
-/// Converts the file at `path` by its extension (any letter case):
+/// Converts the file at `path` by its extension (any letter case): a movie
+/// folder (IsAnimFolder) -> an animation entry (ImportAnimFolder);
 /// .png -> packed picture (smallest stage combination); .jpg/.jpeg -> kept
 /// once it decodes; .wav -> WADY in `options.coding` (byte coding: loop at
 /// `loop_frame`, else the file's "smpl" loop, else frame 0); .txt -> script

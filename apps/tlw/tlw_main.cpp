@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "  list      list the entries of an archive with their kinds\n"
     "  info      show the header fields of one entry\n"
     "  extract   write entries out as PNG, WAV, Ogg, JPEG and UTF-8 text\n"
-    "  pack      build an archive from PNG, JPEG, WAV, Ogg and UTF-8 script files\n"
+    "  pack      build an archive from PNG, JPEG, WAV, Ogg and UTF-8 script files,\n"
+    "            and movies from NAME.anim folders of JPEG frames\n"
     "Run `tlw COMMAND --help` for a command's options.\n"
     "Exit status: 0 done, 1 a file was damaged or foreign, 2 bad arguments.\n";
 

@@ -31,6 +31,7 @@ import layerfx_assets
 import viewer_assets
 import blockfx_assets
 import movie_assets
+import anim_assets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES = os.path.join(ROOT, "pictures")
@@ -977,6 +978,7 @@ def main():
     layerfx_assets.make(PICTURES, sys.modules[__name__])
     blockfx_assets.make(PICTURES, sys.modules[__name__])
     movie_assets.make(ROOT)
+    anim_assets.make(sys.modules[__name__])
 
     for name, samples in effects().items():
         save_wav(os.path.join(SOUNDS, "se", name.lower() + ".wav"), samples)

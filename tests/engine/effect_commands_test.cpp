@@ -450,24 +450,25 @@ TEST(MovieCommand, AFileThatDoesNotDecodeIsReportedAndAMissingOneIsNot) {
   }
 }
 
-TEST(FrameEffectCommands, ResultsAndTheNotYetAvailableLine) {
+// Every effect command is carried out: none says it is not available, and
+// each returns what lets the story go on or ends the step.
+TEST(FrameEffectCommands, ResultsAndWarningsOnAnEmptyGame) {
   struct Case {
     const char* line;
     int result;
     const char* says;  // part of the line on standard error; "" for none, nullptr unchecked
-    bool stub = true;  // the effect is not written yet
   };
   const Case cases[] = {
-      {"*effect FLASH1", 1, "no \"effect\" script", false},
-      {"*bg_anim 2,BG1,BG2", 0, nullptr, false},
-      {"*manpu M01,2,100,50", 0, nullptr, false},
-      {"*sprmv 100,0,10,0", 1, nullptr, false},  // no sprites to glide; the window is recomposed
-      {"*efxanim EX", 1, "", false},             // no first frame
-      {"*scroll PIC,0,10,3", 1, "no picture \"PIC\"", false},
-      {"*anim OP,0,0,1", 1, "(anim)"},
-      {"*animq OP,0,0,1", 1, "(animq)"},
-      {"*obj_load 1,OBJ", 0, nullptr, false},
-      {"*sprmv INIT", 1, "", false},
+      {"*effect FLASH1", 1, "no \"effect\" script"},
+      {"*bg_anim 2,BG1,BG2", 0, nullptr},
+      {"*manpu M01,2,100,50", 0, nullptr},
+      {"*sprmv 100,0,10,0", 1, nullptr},  // no sprites to glide; the window is recomposed
+      {"*efxanim EX", 1, ""},             // no first frame
+      {"*scroll PIC,0,10,3", 1, "no picture \"PIC\""},
+      {"*anim OP,0,0,1", 1, ""},          // no such movie: nothing
+      {"*animq OP,0,0,1", 1, ""},
+      {"*obj_load 1,OBJ", 0, nullptr},
+      {"*sprmv INIT", 1, ""},
   };
   for (const Case& c : cases) {
     StoryRun run("");
@@ -475,11 +476,10 @@ TEST(FrameEffectCommands, ResultsAndTheNotYetAvailableLine) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunCommand(run, c.line), c.result) << c.line;
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.find("not available yet") != std::string::npos, c.stub) << c.line;
+    EXPECT_EQ(err.find("not available"), std::string::npos) << c.line << ": " << err;
     if (c.says == nullptr) continue;
     if (*c.says == '\0') {
-      // A working effect may still warn about the game's pictures.
-      EXPECT_EQ(err.find("not available"), std::string::npos) << c.line << ": " << err;
+      EXPECT_EQ(err, "") << c.line;
     } else {
       EXPECT_NE(err.find(c.says), std::string::npos) << c.line << ": " << err;
     }
