@@ -9,8 +9,8 @@
 #include "graphics/frame_pacer.h"
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_masked_draw.h"
+#include "graphics/surface_copy.h"
 #include "platform/text_codec.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 

@@ -1,7 +1,7 @@
 // The return to the title: the yes answer of "タイトルへ戻りますか？" puts
 // the story aside and runs the title script from its start.
 #include "engine/tform1.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

@@ -7,7 +7,7 @@
 #include "graphics/frame_effects.h"
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_masked_draw.h"
-#include "graphics/surface_area.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 
@@ -47,7 +47,7 @@ void ComicSymbol::End() {
   active_ = false;
   Show(under_);
   // Mode 1 drew the symbol into the screen as well.
-  if (mode_ == 1) CopySurfaceArea(under_, under_.Bounds(), context_.surfaces.ScreenSurface, x_, y_);
+  if (mode_ == 1) CopyRect(under_, under_.Bounds(), context_.surfaces.ScreenSurface, x_, y_);
 }
 
 void ComicSymbol::Show(const Surface& part) {

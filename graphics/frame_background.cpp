@@ -9,7 +9,7 @@
 #include "graphics/frame_effects.h"
 #include "graphics/picture_loader.h"
 #include "graphics/scene.h"
-#include "graphics/surface_area.h"
+#include "graphics/surface_copy.h"
 #include "resources/name_case.h"
 
 namespace tallow {
@@ -159,7 +159,7 @@ void FrameBackground::Step(uint32_t pass, int32_t game_mode) {
   const EffectFrameSlot& slot = frames_.slots[frames_.shown];
   scratch_ = slot.frame;
   const Rect area = WindowArea();
-  CopySurfaceArea(slot.clean_area, slot.clean_area.Bounds(), scratch_, area.left, area.top);
+  CopyRect(slot.clean_area, slot.clean_area.Bounds(), scratch_, area.left, area.top);
   context_.clock.CopyToWindow(scratch_, scratch_.Bounds(), 0, 0);
 }
 
@@ -175,7 +175,7 @@ void FrameBackground::End() {
       // The frame on screen stays, without the message window drawn into it.
       EffectFrameSlot& slot = frames_.slots[frames_.shown];
       const Rect area = WindowArea();
-      CopySurfaceArea(slot.clean_area, slot.clean_area.Bounds(), slot.frame, area.left, area.top);
+      CopyRect(slot.clean_area, slot.clean_area.Bounds(), slot.frame, area.left, area.top);
       CopyIntoFrame(slot.frame, surfaces.BgSurface);
       CopyIntoFrame(slot.frame, surfaces.SceneSurface);
     }
@@ -207,7 +207,7 @@ void FrameBackground::RestoreCleanAreas() {
   const Rect area = WindowArea();
   for (EffectFrameSlot& slot : frames_.slots) {
     if (slot.clean_area.width == 0 || slot.frame.width == 0) continue;
-    CopySurfaceArea(slot.clean_area, slot.clean_area.Bounds(), slot.frame, area.left, area.top);
+    CopyRect(slot.clean_area, slot.clean_area.Bounds(), slot.frame, area.left, area.top);
   }
 }
 
@@ -215,7 +215,7 @@ void FrameBackground::PasteWindowAreas() {
   const Rect area = WindowArea();
   for (int k = 0; k < frames_.count; ++k) {
     EffectFrameSlot& slot = frames_.slots[k];
-    CopySurfaceArea(slot.window_area, slot.window_area.Bounds(), slot.frame, area.left, area.top);
+    CopyRect(slot.window_area, slot.window_area.Bounds(), slot.frame, area.left, area.top);
   }
 }
 

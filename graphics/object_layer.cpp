@@ -10,7 +10,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_masked_draw.h"
 #include "graphics/scene.h"
-#include "graphics/surface_area.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 namespace {
@@ -98,7 +98,7 @@ void ObjectLayer::Erase(std::span<const std::string_view> fields) {
   ObjectSlot* slot = SlotAt(fields[0]);
   if (slot == nullptr || !slot->saved_valid) return;
   Surface& screen = context_.surfaces.ScreenSurface;
-  CopySurfaceArea(slot->saved, slot->saved.Bounds(), screen, slot->x, slot->y);
+  CopyRect(slot->saved, slot->saved.Bounds(), screen, slot->x, slot->y);
   slot->saved_valid = false;
   ShowArea(screen, slot->x, slot->y, slot->saved.width, slot->saved.height);
 }

@@ -7,7 +7,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_masked_draw.h"
 #include "graphics/scene.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

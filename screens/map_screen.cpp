@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/pixel_masked_draw.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

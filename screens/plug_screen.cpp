@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/frame_pacer.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

@@ -8,7 +8,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_masked_draw.h"
 #include "graphics/pixel_rows.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

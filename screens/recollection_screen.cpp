@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "graphics/picture_loader.h"
+#include "graphics/surface_copy.h"
 #include "resources/name_case.h"
 #include "text/proportional_text.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 

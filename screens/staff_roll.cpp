@@ -6,8 +6,8 @@
 
 #include "graphics/pixel_frames.h"
 #include "graphics/pixel_rows.h"
+#include "graphics/surface_copy.h"
 #include "text/proportional_text.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 

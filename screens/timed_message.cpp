@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "graphics/pixel_rows.h"
+#include "graphics/surface_copy.h"
 #include "text/proportional_text.h"
-#include "text/surface_copy.h"
 #include "text/text_colour.h"
 
 namespace tallow {

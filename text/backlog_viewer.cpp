@@ -5,8 +5,8 @@
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_frames.h"
 #include "graphics/pixel_masked_draw.h"
+#include "graphics/surface_copy.h"
 #include "text/proportional_text.h"
-#include "text/surface_copy.h"
 #include "text/text_colour.h"
 
 namespace tallow {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "graphics/pixel_rows.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 

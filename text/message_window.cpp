@@ -6,8 +6,8 @@
 #include <string>
 
 #include "graphics/pixel_fades.h"
+#include "graphics/surface_copy.h"
 #include "text/kinsoku.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 namespace {

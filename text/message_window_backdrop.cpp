@@ -4,8 +4,8 @@
 
 #include "graphics/picture_loader.h"
 #include "graphics/pixel_frames.h"
+#include "graphics/surface_copy.h"
 #include "text/message_window.h"
-#include "text/surface_copy.h"
 #include "text/window_backdrop.h"
 
 namespace tallow {

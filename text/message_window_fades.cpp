@@ -1,7 +1,7 @@
 // The message window's open and close commands and their fades.
 #include "graphics/pixel_frames.h"
+#include "graphics/surface_copy.h"
 #include "text/message_window.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "graphics/pixel_masked_draw.h"
+#include "graphics/surface_copy.h"
 #include "text/click_wait_icon.h"
 #include "text/message_window.h"
 #include "text/proportional_text.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 namespace {

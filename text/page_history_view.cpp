@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 #include "text/text_colour.h"
 
 namespace tallow {

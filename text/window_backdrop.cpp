@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/pixel_rows.h"
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 namespace tallow {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/surface.h"
+#include "graphics/surface_copy.h"
 #include "resources/archive_set.h"
 #include "resources/archive_writer.h"
 #include "tests/support/test_files.h"
-#include "text/surface_copy.h"
 
 namespace tallow::test {
 

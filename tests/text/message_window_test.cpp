@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/surface_copy.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/text/text_test_support.h"
-#include "text/surface_copy.h"
 
 namespace tallow {
 namespace {

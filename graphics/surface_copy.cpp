@@ -1,7 +1,8 @@
 // Clipped rectangle copies between surfaces.
-#include "text/surface_copy.h"
+#include "graphics/surface_copy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,13 @@ void CopyRect(const Surface& src, Rect area, Surface& dst, int dx, int dy) {
     std::memmove(dst.Row(static_cast<int>(y + r)) + x * 3, src.Row(static_cast<int>(sy + r)) + sx * 3,
                  static_cast<size_t>(w) * 3);
   }
+}
+
+void SaveSurfaceArea(const Surface& src, int x, int y, int width, int height, Surface& out) {
+  out.Resize(std::max(width, 0), std::max(height, 0));
+  CopyRect(src, Rect{x, y, static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)),
+                     static_cast<int>(std::clamp<int64_t>(int64_t{y} + height, INT32_MIN, INT32_MAX))},
+           out, 0, 0);
 }
 
 void CopySurface(const Surface& src, Surface& dst) {
