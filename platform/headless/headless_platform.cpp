@@ -258,8 +258,23 @@ void HeadlessPlatform::DispatchDialog(const InputEvent& e) {
   dialog_errors_.push_back(std::move(message));
 }
 
-void HeadlessPlatform::TakeDueScreenshots() {
-  while (next_shot_ < config_.screenshots.size() && config_.screenshots[next_shot_].ms <= now_) {
+void HeadlessPlatform::Sleep(uint32_t ms) {
+  TakeScreenshotsWhileAsleep(now_ + ms);
+  now_ += ms;
+  sound_.Advance(ms);
+}
+
+void HeadlessPlatform::TakeScreenshotsWhileAsleep(uint32_t until) {
+  if (!pending_warps_.empty()) return;
+  uint32_t first_event = sink_ ? FirstBusyTick(next_tick_, kTimerPeriodMs, sink_->Timer1Quiet()) : next_tick_;
+  if (next_event_ < config_.input.size()) first_event = std::min(first_event, config_.input[next_event_].ms);
+  TakeScreenshotsBefore(std::min(until, first_event));
+}
+
+void HeadlessPlatform::TakeDueScreenshots() { TakeScreenshotsBefore(now_ + 1); }
+
+void HeadlessPlatform::TakeScreenshotsBefore(uint32_t limit) {
+  while (next_shot_ < config_.screenshots.size() && config_.screenshots[next_shot_].ms < limit) {
     const HeadlessConfig::Shot& shot = config_.screenshots[next_shot_++];
     std::string error;
     if (!WritePng(shot.file, window_, &error)) {

@@ -32,10 +32,11 @@ class HeadlessPlatform final : public Platform {
   explicit HeadlessPlatform(HeadlessConfig config);
 
   uint32_t TickCount() override { return now_; }
-  void Sleep(uint32_t ms) override {
-    now_ += ms;
-    sound_.Advance(ms);
-  }
+  /// Advances the virtual clock by `ms`. Screenshots that fall due while
+  /// the engine sleeps show the window as it stands during the sleep (what a
+  /// real window shows then), unless input, a timer tick with work or a
+  /// pointer move would reach the engine first: those stay for the next pump.
+  void Sleep(uint32_t ms) override;
 
   /// The earliest of the next timer tick that is not quiet (see
   /// WindowEvents::Timer1Quiet), scripted input line, screenshot and the end
@@ -134,6 +135,11 @@ class HeadlessPlatform final : public Platform {
   /// Hands a `dialog` line to the dialog on show.
   void DispatchDialog(const InputEvent& e);
   void TakeDueScreenshots();
+  /// Takes the screenshots due before `until` (exclusive) that no event
+  /// would reach the engine ahead of.
+  void TakeScreenshotsWhileAsleep(uint32_t until);
+  /// Writes every screenshot due before `limit` (exclusive) from the window.
+  void TakeScreenshotsBefore(uint32_t limit);
   MessageAnswer NextAnswer(MessageKind kind);
 
   /// Maps a mouse event given in client pixels onto the picture; false when

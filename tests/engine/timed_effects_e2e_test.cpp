@@ -187,6 +187,27 @@ TEST_F(TimedEffectsRun, ScrollShowsTheBottomFirstAndEndsAtTheTop) {
   EXPECT_FALSE(run.form->gates.MenusLocked);
 }
 
+// A screenshot taken while the scroll waits between views shows the view
+// on screen at that time, the first one included (it is drawn right after
+// the event pump of its own moment, and stays up through the sleep).
+TEST_F(TimedEffectsRun, ScreenshotsBetweenViewsShowTheViewOnScreen) {
+  StoryRun first("*scroll tall,0,400,4\n");
+  first.SetPictures({{"TALL", NumberedRows()}});
+  Run(first, 3000);
+  uint32_t start = 0;
+  for (const FrameRecorder::Frame& f : recorder->frames) {
+    if (ViewOffset(f.picture) == 3) start = f.ms;
+  }
+  ASSERT_GT(start, 0u);
+
+  StoryRun run("*scroll tall,0,400,4\n");
+  run.SetPictures({{"TALL", NumberedRows()}});
+  const std::vector<Surface> shots = Run(run, 3000, {start + 1, start + 200, start + 600, start + 1000, start + 1399});
+  std::vector<int> views;
+  for (const Surface& shot : shots) views.push_back(ViewOffset(shot));
+  EXPECT_EQ(views, (std::vector<int>{3, 3, 2, 1, 0}));
+}
+
 TEST_F(TimedEffectsRun, AClickEndsTheScrollWhereItIs) {
   StoryRun run("*scroll tall,0,400,4\n!V001=5\n");
   run.SetPictures({{"TALL", NumberedRows()}});
