@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/input_script.h"
-#include "platform/png_file.h"
 #include "tests/engine/story_fixture.h"
 
 namespace tallow {
@@ -49,24 +47,7 @@ uint32_t DrawnGrey(uint32_t level) {
 /// Runs the whole loop for `run_for` ms with `input`, taking screenshots at
 /// the given times into the run's folder; returns them.
 std::vector<Surface> Play(StoryRun& run, uint32_t run_for, std::string_view input, std::vector<uint32_t> shots = {}) {
-  HeadlessConfig config;
-  std::string error;
-  EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
-  config.run_for = run_for;
-  for (size_t i = 0; i < shots.size(); ++i) {
-    config.screenshots.push_back({shots[i], run.folder.Sub("shot" + std::to_string(i) + ".png")});
-  }
-  run.options.run_for = run_for;
-  run.platform = std::make_unique<HeadlessPlatform>(std::move(config));
-  run.form = std::make_unique<TForm1>(*run.platform, run.options);
-  testing::internal::CaptureStderr();
-  RunLoop(*run.form, *run.platform, run.options);
-  testing::internal::GetCapturedStderr();
-  std::vector<Surface> pictures(shots.size());
-  for (size_t i = 0; i < shots.size(); ++i) {
-    EXPECT_TRUE(ReadPng(run.folder.Sub("shot" + std::to_string(i) + ".png"), pictures[i], &error)) << error;
-  }
-  return pictures;
+  return testing_support::PlayWithScreenshots(run, run_for, input, shots).shots;
 }
 
 int CountPixels(const Surface& s, Rect area, uint32_t value) {

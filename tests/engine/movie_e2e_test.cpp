@@ -9,8 +9,6 @@
 #include "graphics/anim_entry.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/pixel_doubling.h"
-#include "platform/headless/input_script.h"
-#include "platform/png_file.h"
 #include "tests/engine/story_fixture.h"
 #include "tests/graphics/jpeg_test_support.h"
 
@@ -72,31 +70,10 @@ void Paste(const Surface& src, Surface& dst, int x, int y) {
   return ::testing::AssertionSuccess();
 }
 
-struct RunResult {
-  std::vector<Surface> shots;
-  std::string errors;
-};
+using RunResult = testing_support::LoopRun;
 
 RunResult Play(StoryRun& run, uint32_t run_for, std::string_view input, const std::vector<uint32_t>& shots = {}) {
-  HeadlessConfig config;
-  std::string error;
-  EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
-  config.run_for = run_for;
-  for (size_t i = 0; i < shots.size(); ++i) {
-    config.screenshots.push_back({shots[i], run.folder.Sub("shot" + std::to_string(i) + ".png")});
-  }
-  run.options.run_for = run_for;
-  run.platform = std::make_unique<HeadlessPlatform>(std::move(config));
-  run.form = std::make_unique<TForm1>(*run.platform, run.options);
-  testing::internal::CaptureStderr();
-  RunLoop(*run.form, *run.platform, run.options);
-  RunResult result;
-  result.errors = testing::internal::GetCapturedStderr();
-  result.shots.resize(shots.size());
-  for (size_t i = 0; i < shots.size(); ++i) {
-    EXPECT_TRUE(ReadPng(run.folder.Sub("shot" + std::to_string(i) + ".png"), result.shots[i], &error)) << error;
-  }
-  return result;
+  return testing_support::PlayWithScreenshots(run, run_for, input, shots);
 }
 
 // Key, partial, partial, key at 200 ms a frame.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "engine/tform1.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/input_script.h"
+#include "platform/png_file.h"
 #include "platform/text_codec.h"
 #include "resources/settings_store.h"
 #include "tests/engine/game_fixture.h"
@@ -174,5 +177,41 @@ struct StoryRun {
   /// The committed backlog lines as UTF-8.
   std::vector<std::string> Backlog() const { return BacklogLines(*form); }
 };
+
+/// What a whole run left: its screenshots and what it wrote on standard error.
+struct LoopRun {
+  std::vector<Surface> shots;
+  std::string errors;
+};
+
+/// Runs the whole application loop on `run` for `run_for` ms of virtual time
+/// with the scripted `input`, taking PNG screenshots at the times `shots`
+/// into the run's folder. `wrap`, when given, puts a platform of the test's
+/// own between the engine and the headless platform (it must outlive the
+/// run's engine).
+inline LoopRun PlayWithScreenshots(StoryRun& run, uint32_t run_for, std::string_view input,
+                                   const std::vector<uint32_t>& shots = {},
+                                   const std::function<Platform&(HeadlessPlatform&)>& wrap = {}) {
+  HeadlessConfig config;
+  std::string error;
+  EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
+  config.run_for = run_for;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    config.screenshots.push_back({shots[i], run.folder.Sub("shot" + std::to_string(i) + ".png")});
+  }
+  run.options.run_for = run_for;
+  run.platform = std::make_unique<HeadlessPlatform>(std::move(config));
+  Platform& platform = wrap ? wrap(*run.platform) : *run.platform;
+  run.form = std::make_unique<TForm1>(platform, run.options);
+  testing::internal::CaptureStderr();
+  RunLoop(*run.form, platform, run.options);
+  LoopRun result;
+  result.errors = testing::internal::GetCapturedStderr();
+  result.shots.resize(shots.size());
+  for (size_t i = 0; i < shots.size(); ++i) {
+    EXPECT_TRUE(ReadPng(run.folder.Sub("shot" + std::to_string(i) + ".png"), result.shots[i], &error)) << error;
+  }
+  return result;
+}
 
 }  // namespace tallow::testing_support

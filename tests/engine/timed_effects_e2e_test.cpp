@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "platform/headless/input_script.h"
-#include "platform/png_file.h"
 #include "tests/engine/story_fixture.h"
 
 namespace tallow {
@@ -108,26 +105,12 @@ class FrameRecorder final : public Platform {
 /// PNG screenshots at `shots`; returns the screenshots.
 std::vector<Surface> Play(StoryRun& run, FrameRecorder*& recorder, std::unique_ptr<FrameRecorder>& holder,
                           uint32_t run_for, std::string_view input = "", std::vector<uint32_t> shots = {}) {
-  HeadlessConfig config;
-  std::string error;
-  EXPECT_TRUE(ParseInputScript(input, config.input, error)) << error;
-  config.run_for = run_for;
-  for (size_t i = 0; i < shots.size(); ++i) {
-    config.screenshots.push_back({shots[i], run.folder.Sub("shot" + std::to_string(i) + ".png")});
-  }
-  run.options.run_for = run_for;
-  run.platform = std::make_unique<HeadlessPlatform>(std::move(config));
-  holder = std::make_unique<FrameRecorder>(*run.platform);
-  recorder = holder.get();
-  run.form = std::make_unique<TForm1>(*holder, run.options);
-  testing::internal::CaptureStderr();
-  RunLoop(*run.form, *holder, run.options);
-  testing::internal::GetCapturedStderr();
-  std::vector<Surface> pictures(shots.size());
-  for (size_t i = 0; i < shots.size(); ++i) {
-    EXPECT_TRUE(ReadPng(run.folder.Sub("shot" + std::to_string(i) + ".png"), pictures[i], &error)) << error;
-  }
-  return pictures;
+  const auto wrap = [&](HeadlessPlatform& inner) -> Platform& {
+    holder = std::make_unique<FrameRecorder>(inner);
+    recorder = holder.get();
+    return *holder;
+  };
+  return testing_support::PlayWithScreenshots(run, run_for, input, shots, wrap).shots;
 }
 
 class TimedEffectsRun : public ::testing::Test {
