@@ -16,6 +16,7 @@ namespace tallow {
 namespace {
 
 using testing_support::StoryRun;
+using testing_support::TickWatcher;
 
 int RunCommand(StoryRun& run, const std::string& line) {
   std::string buffer = line;
@@ -102,34 +103,6 @@ std::vector<int> FramesOverPasses(StoryRun& run, int passes) {
 }
 
 // --- frame background ------------------------------------------------------------
-
-/// Looks at the window on every timer tick while a blocking command runs
-/// (the form gets its events back afterwards).
-class TickWatcher final : public WindowEvents {
- public:
-  TickWatcher(StoryRun& run, std::function<void()> on_tick) : run_(run), on_tick_(std::move(on_tick)) {
-    run_.platform->SetEventSink(this);
-  }
-  ~TickWatcher() override { run_.platform->SetEventSink(run_.form.get()); }
-
-  void Timer1Timer() override { on_tick_(); }
-  void PBMouseMove(int, int) override {}
-  void PBMouseDown(MouseButton, int, int) override {}
-  void PBMouseUp(MouseButton, int, int) override {}
-  void FormMouseWheel(int) override {}
-  void FormKeyDown(Key) override {}
-  void FormKeyUp(Key) override {}
-  void FormKeyPress(char) override {}
-  void PBPaint() override {}
-  void CloseRequested() override {}
-  void FormResize() override {}
-  void MenuClick(int) override {}
-  void FormActivate(bool) override {}
-
- private:
-  StoryRun& run_;
-  std::function<void()> on_tick_;
-};
 
 TEST(FrameBackground, HashSequenceLoopsInItsOrderEveryPeriodPasses) {
   StoryRun run("");

@@ -178,6 +178,34 @@ struct StoryRun {
   std::vector<std::string> Backlog() const { return BacklogLines(*form); }
 };
 
+/// Takes the window's events while a command runs and looks at the window on
+/// every timer tick (the form gets them back afterwards).
+class TickWatcher final : public WindowEvents {
+ public:
+  TickWatcher(StoryRun& run, std::function<void()> on_tick) : run_(run), on_tick_(std::move(on_tick)) {
+    run_.platform->SetEventSink(this);
+  }
+  ~TickWatcher() override { run_.platform->SetEventSink(run_.form.get()); }
+
+  void Timer1Timer() override { on_tick_(); }
+  void PBMouseMove(int, int) override {}
+  void PBMouseDown(MouseButton, int, int) override {}
+  void PBMouseUp(MouseButton, int, int) override {}
+  void FormMouseWheel(int) override {}
+  void FormKeyDown(Key) override {}
+  void FormKeyUp(Key) override {}
+  void FormKeyPress(char) override {}
+  void PBPaint() override {}
+  void CloseRequested() override {}
+  void FormResize() override {}
+  void MenuClick(int) override {}
+  void FormActivate(bool) override {}
+
+ private:
+  StoryRun& run_;
+  std::function<void()> on_tick_;
+};
+
 /// What a whole run left: its screenshots and what it wrote on standard error.
 struct LoopRun {
   std::vector<Surface> shots;
