@@ -166,11 +166,7 @@ void FrameLoop::Timer1Timer() {
   form_.sound.PumpMusicStream();
   if (form_.movie.Tick()) return;
   if (gates.ConfigScreenOpen) return;
-  // The comic symbol blinks over the story only: not over the backlog, a
-  // screen of another mode or a running transition.
-  if (!gates.BacklogOpen && !gates.PresentationBusy && gates.GameMode == kModeStory) {
-    form_.frame_effects.EffectTick(tick_counter_);
-  }
+  if (EffectTickRuns()) form_.frame_effects.EffectTick(tick_counter_);
   if (gates.GameMode == kModeRecollection) form_.recollection.Tick();
   if (gates.GameMode == kModeRecollection || gates.GameMode == kModePlug) return;
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return;
@@ -207,6 +203,13 @@ bool FrameLoop::TickAnimatesClickWait() const {
   return st.PauseTimer == 0 && st.WaitKind != 0 && st.WaitKind != 5 && form_.vars.S[26] == 0;
 }
 
+// The comic symbol blinks over the story only: not over the backlog, a
+// screen of another mode or a running transition.
+bool FrameLoop::EffectTickRuns() const {
+  const GateFlags& gates = form_.gates;
+  return !gates.BacklogOpen && !gates.PresentationBusy && gates.GameMode == kModeStory;
+}
+
 QuietTicks FrameLoop::Timer1Quiet() const {
   const std::optional<int32_t> music_ms = form_.sound.MusicQuietMs();
   if (!music_ms) return {};
@@ -222,10 +225,7 @@ QuietTicks FrameLoop::Timer1Quiet() const {
   // fourth.
   if (form_.movie.Countdown() != 0) return {};
   const ComicSymbol& symbol = form_.frame_effects.Symbol();
-  if (symbol.active() && symbol.mode() == 2 && !gates.ConfigScreenOpen && !gates.BacklogOpen &&
-      !gates.PresentationBusy && gates.GameMode == kModeStory) {
-    return {};
-  }
+  if (symbol.active() && symbol.mode() == 2 && !gates.ConfigScreenOpen && EffectTickRuns()) return {};
   if (gates.ConfigScreenOpen || gates.GameMode == kModePlug) return quiet;
   if (gates.GameMode == kModeRecollection) return {};
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return quiet;

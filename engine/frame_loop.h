@@ -69,6 +69,9 @@ class FrameLoop {
   bool StoryHeld() const;
   /// Whether a tick, run now, would come to the click-wait icon's step.
   bool TickAnimatesClickWait() const;
+  /// Whether the timer steps the running effects (the comic symbol): only
+  /// over the story, without the backlog or a running transition.
+  bool EffectTickRuns() const;
 
   TForm1& form_;
   uint32_t pass_counter_ = 0;
