@@ -188,6 +188,22 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   }
 }
 
+// Waits until the process has a handler for `signal_number` (the SigCgt
+// mask of /proc/PID/status); false when it has none within `limit`.
+bool WaitUntilCatching(pid_t pid, int signal_number, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      if ((std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dump = dir_.Sub("signal.json");
@@ -197,7 +213,10 @@ TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
     const pid_t pid = StartTallow({"--headless", "--config-dir", dir_.Sub("cfg"), "--run-for", "4000000000",
                                    "--dump-state", dump, dir_.Sub("game")});
     ASSERT_GT(pid, 0);
-    ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(300))) << "the run ended by itself";
+    // A slow start (a loaded machine, the sanitizers) must not meet the
+    // signal before the handler is in place.
+    ASSERT_TRUE(WaitUntilCatching(pid, signal_number, std::chrono::seconds(20))) << "no handler for " << signal_number;
+    ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(100))) << "the run ended by itself";
     ASSERT_EQ(kill(pid, signal_number), 0);
     const std::optional<int> status = WaitFor(pid, std::chrono::milliseconds(1000));
     if (!status) {
