@@ -137,6 +137,12 @@ void MoviePlayer::Panel2Click() {
   if (full_screen) form_.screen_mode.EnterScreenMode();
 }
 
+void MoviePlayer::Abandon() {
+  Close();
+  countdown_ = 0;
+  showing_ = false;
+}
+
 void MoviePlayer::Close() {
   form_.sound.StopMovieSound();
   decoder_.reset();

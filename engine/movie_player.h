@@ -48,6 +48,11 @@ class MoviePlayer {
   /// again, the player stops and closes, and the story and the menus go on.
   void Panel2Click();
 
+  /// Drops the movie at once, without the ending's pause: the sound stops,
+  /// the player closes and the countdown is cleared. The caller puts the
+  /// story's flags back (the restart of the game starts them afresh).
+  void Abandon();
+
   /// Whether the movie's panel covers the picture (from the start until
   /// Panel2Click).
   bool Showing() const { return showing_; }

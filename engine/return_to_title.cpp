@@ -17,6 +17,17 @@ constexpr const char* kTitleScript = "STITLE";
 }  // namespace
 
 void TForm1::ReturnToTitle() {
+  PutStoryAside();
+  InterpreterState& st = interpreter.state;
+  st.CallDepth = 0;
+  interpreter.SetCurrentScriptName(kTitleScript);
+  LoadScript(kTitleScript, 1);
+  st.InteractionMode = 0;
+  st.WaitKind = 0;
+  gates.GameMode = kModeStory;
+}
+
+void TForm1::PutStoryAside() {
   frame_effects.DropPersistentEffects();
   vars.S[kDayIndicatorVar] = 0;
   sound.MusicCommand(0);
@@ -50,13 +61,6 @@ void TForm1::ReturnToTitle() {
     CopySurface(surfaces.SceneSurface, surfaces.ScreenSurface);
     frame_loop.PBPaint();
   }
-
-  st.CallDepth = 0;
-  interpreter.SetCurrentScriptName(kTitleScript);
-  LoadScript(kTitleScript, 1);
-  st.InteractionMode = 0;
-  st.WaitKind = 0;
-  gates.GameMode = kModeStory;
 }
 
 }  // namespace tallow

@@ -113,6 +113,18 @@ void TForm1::ShowDataMissing() {
 }
 
 void TForm1::StartupRoutine() {
+  ReadGameFiles();
+  surfaces.Create();
+  platform.FillWindow(Rect{0, 0, kScreenWidth, kScreenHeight}, 0x000000);
+  ReadPictureArchives();
+  CreateTextSurfaces();
+  ResetStoryState();
+  ReadGameData();
+}
+
+// The variables the start-up owns, the script archives, the game's
+// definition and the settings.
+void TForm1::ReadGameFiles() {
   random.Seed(static_cast<uint32_t>(std::time(nullptr)));
   for (int i = 0; i < 200; ++i) vars.S[i] = 0;
   scene.ResetSpritePositions();
@@ -122,16 +134,18 @@ void TForm1::StartupRoutine() {
   if (!std::filesystem::exists(std::filesystem::path(options.game_dir) / "qz_data.tlw")) ShowDataMissing();
   archives.ReadScriptIndexes(options.game_dir);
   ReadGameDefinition(scripts, archives, options.script_key, layout, definition);
-
   ReadStartupSettings();
-  surfaces.Create();
-  platform.FillWindow(Rect{0, 0, kScreenWidth, kScreenHeight}, 0x000000);
+}
 
+void TForm1::ReadPictureArchives() {
   archives.ReadDataIndexes(options.game_dir, settings.CDDir, FolderRules(layout),
                            [this](const std::string& path) { return platform.IsOpticalDrive(path); });
   if (!archives.FirstPictureArchiveFound()) ShowDataMissing();
-  CreateTextSurfaces();
+}
 
+// The interpreter, the variables, the menus and the page before the first
+// line of "main".
+void TForm1::ResetStoryState() {
   InterpreterState& st = interpreter.state;
   st.WaitKind = 0;
   st.PauseTimer = 0;
@@ -174,7 +188,10 @@ void TForm1::StartupRoutine() {
   vars.S[31] = 0;
 
   gates.FirstPassPending = true;
+}
 
+// The saves' system data and the definitions the screens read at start-up.
+void TForm1::ReadGameData() {
   // A game without its data has nothing to keep.
   play.ReservedBlock.fill(0);
   if (!gates.QuitRequested) saves.Startup();
@@ -213,6 +230,10 @@ void TForm1::CreateTextSurfaces() {
   Surface gaiji;
   LoadPicture(archives, "sys_gaiji", gaiji);
   glyphs.CreateGlyphRenderer(gaiji);
+  LoadSystemPictures();
+}
+
+void TForm1::LoadSystemPictures() {
   quick_buttons.LoadPictures(archives);
   message_window.CreateMessageWindow(archives);
   choices.LoadPictures();

@@ -162,6 +162,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void ShowTimedMessage(std::string_view sjis_text, int ms);
   /// Runs the title script afresh (the yes answer of the title question).
   void ReturnToTitle();
+  /// Starts the game afresh from "main" in the running engine, as a new
+  /// start of the program would: the screens, lists, dialogs, movie and
+  /// sounds end, every variable starts over, and the archives, the game's
+  /// definition, the settings and the saves' system data are read again.
+  /// The window, the glyph cache and the font of the first start are kept.
+  /// For hosts that play many games in one process (the interpreter's fuzz
+  /// target); the story begins at the next pass, as after `FormCreate`.
+  void RestartGame();
   /// The yes/no panel with its question (UTF-8) and kind (1 quick load,
   /// 3 title); ignored while a panel is up.
   void ShowConfirmPanel(std::string_view question, int kind);
@@ -354,6 +362,14 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void BacklogShown(bool open) override;
   void PageViewShown(bool open) override;
 
+  /// The parts of the start-up, in their order: the script archives, the
+  /// game's definition and the settings; the picture and sound archives;
+  /// the story's state before "main"; the system data and the definitions
+  /// of the screens.
+  void ReadGameFiles();
+  void ReadPictureArchives();
+  void ResetStoryState();
+  void ReadGameData();
   void ReadStartupSettings();
   void ShowDataMissing();
   void ApplyDerivedSettings();
@@ -363,6 +379,15 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// screen, while the window is shown.
   void LayMessageWindow();
   void CreateTextSurfaces();
+  /// The system pictures of the message window, the choices, the quick
+  /// buttons and the yes/no panel.
+  void LoadSystemPictures();
+  /// What the return to the title and a restart share: effects, music,
+  /// replay and open lists end, the menus come back and the message window
+  /// closes.
+  void PutStoryAside();
+  /// Every screen, panel, dialog, movie and sound that may be open ends.
+  void EndOpenScreens();
 
   void OpenSaveLoadDialog(SaveLoadMode mode);
   /// After name entry: S006 from the names in use, and the presentation

@@ -1,7 +1,8 @@
 // Fuzz target: random scripts run on a headless engine. The input is the
 // Shift-JIS text of "main" ("\n" ends a line), optionally a NUL and the text
-// of "sub"; each run packs a game in a scratch folder, starts the engine
-// and runs a bounded number of interpreter steps, ending click waits.
+// of "sub"; each run packs a game in a scratch folder, restarts the game in
+// the one engine of the process and runs a bounded number of interpreter
+// steps, ending click waits.
 #include <unistd.h>
 
 #include <cstdint>
@@ -86,6 +87,46 @@ void WriteGame(std::string_view main, std::string_view sub) {
   WriteFile(Scratch() + "/game/qz_data.tlw", bytes);
 }
 
+/// One engine for the whole process: building one costs far more than a
+/// run, so each input restarts the game in it instead (`RestartGame`). What
+/// a restart keeps (the window, the glyph cache, the files the game wrote
+/// in the scratch folder) is the same for every input.
+class FuzzEngine {
+ public:
+  FuzzEngine() : platform_(tallow::HeadlessConfig{}) { Build(); }
+  ~FuzzEngine() { platform_.SetEventSink(nullptr); }
+  FuzzEngine(const FuzzEngine&) = delete;
+  FuzzEngine& operator=(const FuzzEngine&) = delete;
+
+  /// The game as it now lies in the scratch folder, from its first line. A
+  /// script that closed the window leaves an engine that is done: the next
+  /// run builds a new one.
+  tallow::TForm1& Restart() {
+    if (form_->Closed()) Build();
+    form_->RestartGame();
+    form_->AppIdle();
+    return *form_;
+  }
+
+ private:
+  void Build() {
+    tallow::EngineOptions options;
+    options.game_dir = Scratch() + "/game";
+    options.config_dir = Scratch() + "/config";
+    options.save_dir = Scratch() + "/save";
+    options.script_key = std::string(tallow::kDefaultScriptKey);
+    options.headless = true;
+    platform_.SetEventSink(nullptr);
+    form_.reset();
+    form_ = std::make_unique<tallow::TForm1>(platform_, options);
+    platform_.SetEventSink(form_.get());
+    form_->FormCreate();
+  }
+
+  tallow::HeadlessPlatform platform_;
+  std::unique_ptr<tallow::TForm1> form_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,23 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view sub = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
   WriteGame(main, sub);
 
-  tallow::EngineOptions options;
-  options.game_dir = Scratch() + "/game";
-  options.config_dir = Scratch() + "/config";
-  options.save_dir = Scratch() + "/save";
-  options.script_key = std::string(tallow::kDefaultScriptKey);
-  options.headless = true;
-  auto platform = std::make_unique<tallow::HeadlessPlatform>(tallow::HeadlessConfig{});
-  auto form = std::make_unique<tallow::TForm1>(*platform, options);
-  platform->SetEventSink(form.get());
-  form->FormCreate();
-  form->AppIdle();
-
-  tallow::InterpreterState& state = form->interpreter.state;
+  static FuzzEngine engine;
+  tallow::TForm1& form = engine.Restart();
+  tallow::InterpreterState& state = form.interpreter.state;
   for (int step = 0; step < kMaxSteps; ++step) {
-    if (state.WaitKind != 0) form->EndClickWait();
+    if (state.WaitKind != 0) form.EndClickWait();
     state.PauseTimer = 0;
-    form->interpreter.RunScriptStep();
+    form.interpreter.RunScriptStep();
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // Every picture the engine composes, decodes or shows is one of these.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,12 @@ struct Surface {
     width = w;
     height = h;
     pixels = PixelBuffer(static_cast<size_t>(w) * h * 3);
+  }
+  /// The surface at `w` x `h`, black: in place when it has that size
+  /// already (its memory is kept), else as `Resize`.
+  void Blacken(int w, int h) {
+    if (w != width || h != height) return Resize(w, h);
+    std::fill(pixels.begin(), pixels.end(), uint8_t{0});
   }
   size_t Stride() const { return static_cast<size_t>(width) * 3; }
   uint8_t* Row(int y) { return pixels.data() + Stride() * y; }

@@ -35,27 +35,41 @@ struct SurfaceSet {
   Surface PictureWork;        ///< picture work surface, sized on use
   Surface PartsSurface;       ///< the free picture of `partsload` and `direct`, sized on use
 
-  /// Creates every surface at its size, in the order the engine has always
-  /// created them.
+  /// Creates every surface at its size, black.
   void Create() {
-    BgSurface.Resize(kScreenWidth, kScreenHeight);
-    LoadSurface.Resize(kScreenWidth, kScreenHeight);
+    for (Surface* surface : FullScreenSurfaces()) surface->Resize(kScreenWidth, kScreenHeight);
     for (SpriteSlot& slot : SpriteSlots) {
       slot.colour.Resize(200, kScreenHeight);
       slot.mask.Resize(200, kScreenHeight);
-      slot.name = "0";
     }
+    ResetWork();
+  }
+
+  /// What `Create` gives, on surfaces created already: each is blackened in
+  /// place, keeping its memory (a restart of the game in the running engine).
+  void Clear() {
+    if (ScreenSurface.width != kScreenWidth || ScreenSurface.height != kScreenHeight) return Create();
+    for (Surface* surface : FullScreenSurfaces()) surface->Blacken(kScreenWidth, kScreenHeight);
+    for (SpriteSlot& slot : SpriteSlots) {
+      slot.colour.Blacken(200, kScreenHeight);
+      slot.mask.Blacken(200, kScreenHeight);
+    }
+    ResetWork();
+  }
+
+ private:
+  std::array<Surface*, 11> FullScreenSurfaces() {
+    // The wipe's rule picture among them: black until one is loaded, the
+    // wipe then works as a fade.
+    return {&BgSurface,      &LoadSurface,  &SceneSurface,  &ScreenSurface, &WorkSurface, &OverlaySurface,
+            &DimSurface,     &PrevSurface,  &BlendSurface,  &WipeSurface,   &ChoiceSurface};
+  }
+  /// The slots' names, the next slot and the surfaces sized on use.
+  void ResetWork() {
+    for (SpriteSlot& slot : SpriteSlots) slot.name = "0";
     next_sprite_slot = -1;
-    SceneSurface.Resize(kScreenWidth, kScreenHeight);
-    ScreenSurface.Resize(kScreenWidth, kScreenHeight);
-    WorkSurface.Resize(kScreenWidth, kScreenHeight);
-    OverlaySurface.Resize(kScreenWidth, kScreenHeight);
-    DimSurface.Resize(kScreenWidth, kScreenHeight);
-    PrevSurface.Resize(kScreenWidth, kScreenHeight);
-    BlendSurface.Resize(kScreenWidth, kScreenHeight);
-    // Black until a rule picture is loaded: the wipe then works as a fade.
-    WipeSurface.Resize(kScreenWidth, kScreenHeight);
-    ChoiceSurface.Resize(kScreenWidth, kScreenHeight);
+    PictureWork = Surface();
+    PartsSurface = Surface();
   }
 };
 
