@@ -71,6 +71,19 @@ void BM_MixEightSlots(benchmark::State& state) {
 }
 BENCHMARK(BM_MixEightSlots);
 
+// The common case while the game waits at a click: only the music plays,
+// 44.1 kHz stereo at the output's own rate.
+void BM_MixMusicOnly(benchmark::State& state) {
+  SoundMixer mixer(kOutputRate);
+  const PcmFormat music{44100, 2, 16};
+  auto pcm = Tone(music);
+  mixer.Replace(2, music, pcm);
+  mixer.SetVolume(2, -600);
+  mixer.Play(2, true);
+  MixBlocks(state, mixer);
+}
+BENCHMARK(BM_MixMusicOnly);
+
 }  // namespace
 }  // namespace tallow
 
