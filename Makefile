@@ -1,14 +1,17 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD ?= build
-ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+# One clang build with AddressSanitizer, UBSan and libFuzzer's coverage serves
+# both the sanitizer run of the tests and the fuzz targets (a build of its
+# own for each cost a third of `make test`). -O1 runs the tests several times
+# faster than -O0 under the sanitizers; assertions stay on.
+SAN_BUILD ?= build-san
 # Every libFuzzer target of fuzz/ (one a fuzz_<name>.cpp, as fuzz/CMakeLists.txt
 # builds them); fuzz-smoke and fuzz run them one after another.
 FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo run test test-asan fuzz-build fuzz-smoke fuzz bench clean
+.PHONY: all deps build demo run test test-asan san-build fuzz-build fuzz-smoke fuzz bench clean
 
 all: build
 
@@ -28,29 +31,30 @@ run: demo
 test: build test-asan fuzz-smoke
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+san-build: deps
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTALLOW_SANITIZE=address,undefined -DTALLOW_FUZZ=ON -DTALLOW_BUILD_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+
 # The unit and end-to-end tests again, built with AddressSanitizer and UBSan.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DTALLOW_SANITIZE=address,undefined -DTALLOW_BUILD_BENCH=OFF
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+test-asan: san-build
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
 
-fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOW_FUZZ=ON \
-	  -DTALLOW_BUILD_TESTS=OFF -DTALLOW_BUILD_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(FUZZ_TARGETS)
+fuzz-build: san-build
 
-# Runs every target for $(1) seconds, one after another. New inputs go
-# to a corpus folder in the build; the seeds in fuzz/corpus/ are only read.
+# Runs every target for $(1) seconds, $(JOBS) at a time. New inputs go to a
+# corpus folder in the build; the seeds in fuzz/corpus/ are only read.
 # Messages the code under test writes to stderr are dropped (-close_fd_mask=2);
-# libFuzzer and the sanitizers still report.
+# libFuzzer and the sanitizers still report, into a log per target whose end
+# is shown (all of it when the target fails).
 define run_fuzzers
-	for f in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
-	  $(FUZZ_BUILD)/fuzz/$$f -max_total_time=$(1) -close_fd_mask=2 -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f || exit 1; \
-	done
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} sh -c '\
+	  mkdir -p $(SAN_BUILD)/corpus/{} fuzz/corpus/{}; \
+	  if $(SAN_BUILD)/fuzz/{} -max_total_time=$(1) -close_fd_mask=2 -print_final_stats=1 \
+	       $(SAN_BUILD)/corpus/{} fuzz/corpus/{} > $(SAN_BUILD)/fuzz-{}.log 2>&1; \
+	  then echo "== {}: passed"; tail -n 4 $(SAN_BUILD)/fuzz-{}.log; \
+	  else echo "== {}: FAILED"; cat $(SAN_BUILD)/fuzz-{}.log; exit 1; fi'
 endef
 
 # Each decoder's fuzz target for a few seconds: arbitrary bytes must never
@@ -66,4 +70,4 @@ bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

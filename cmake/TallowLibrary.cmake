@@ -25,5 +25,10 @@ function(tallow_test_folder name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TALLOW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TALLOW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # GoogleTest and the standard headers every test file includes are parsed
+  # once per executable instead of once per file: most of a test file's
+  # compile time went to them.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <fstream>
+    <functional> <map> <memory> <string> <vector>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
