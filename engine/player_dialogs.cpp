@@ -31,10 +31,10 @@ void TForm1::ApplyDialogSettings() {
       frame_loop.PBPaint();
     }
   }
-  settings.Delay = settings_store.ReadSettingInt("Delay", settings.Delay);
-  settings.GMode = settings_store.ReadSettingInt("GMode", settings.GMode);
+  settings.Delay = ReadSettingValue(settings_store, "Delay", settings.Delay);
+  settings.GMode = ReadSettingValue(settings_store, "GMode", settings.GMode);
   if (!settings_dialog.Changed(SettingsControl::ScreenMode)) return;
-  settings.SMode = settings_store.ReadSettingInt("SMode", settings.SMode);
+  settings.SMode = ReadSettingValue(settings_store, "SMode", settings.SMode);
   screen_mode.ApplyScreenModeSetting();
 }
 

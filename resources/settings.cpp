@@ -1,9 +1,39 @@
 #include "resources/settings.h"
 
+#include <array>
 #include <cstdio>
 
 namespace tallow {
 namespace {
+
+struct NamedRange {
+  std::string_view name;
+  SettingRange range;
+};
+
+constexpr SettingRange kOnOff{0, 1, true};
+
+constexpr std::array kRanges = {
+    NamedRange{"BGM_ENA", kOnOff},       NamedRange{"SE_ENA", kOnOff},
+    NamedRange{"Delay", kOnOff},         NamedRange{"GMode", kOnOff},
+    NamedRange{"SMode", {0, 2}},         NamedRange{"Seen", kOnOff},
+    NamedRange{"BreakonSelect", kOnOff}, NamedRange{"MemorySaveMode", kOnOff},
+    NamedRange{"RC_MODE", {0, 4}},       NamedRange{"WHEEL_MODE", kOnOff},
+    NamedRange{"CS_SWAP", kOnOff},       NamedRange{"EFX_CUT", kOnOff},
+    NamedRange{"CONFIG_MODE", kOnOff},   NamedRange{"CV_THROUGH", kOnOff},
+    NamedRange{"CV1", kOnOff},           NamedRange{"CV2", kOnOff},
+    NamedRange{"SE0", kOnOff},           NamedRange{"SE1", kOnOff},
+    NamedRange{"SE2", kOnOff},           NamedRange{"SE3", kOnOff},
+    NamedRange{"SE4", kOnOff},           NamedRange{"FONTAA", kOnOff},
+    NamedRange{"FONTBold", kOnOff},      NamedRange{"ScaleFilter", {0, 1}},
+    NamedRange{"Vol1", {kMinVolumeSetting, kMaxVolumeSetting}},
+    NamedRange{"Vol2", {kMinVolumeSetting, kMaxVolumeSetting}},
+    NamedRange{"Vol3", {kMinVolumeSetting, kMaxVolumeSetting}},
+    NamedRange{"FONTSIZE", {kMinFontSizeSetting, kMaxFontSizeSetting}},
+    NamedRange{"TXBG_R", {0, 255}},      NamedRange{"TXBG_G", {0, 255}},
+    NamedRange{"TXBG_B", {0, 255}},      NamedRange{"TXBG_A", {0, 255}},
+    NamedRange{"TXBG_A2", {0, 255}},
+};
 
 std::string WithoutTrailingSeparator(std::string path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
@@ -13,7 +43,7 @@ std::string WithoutTrailingSeparator(std::string path) {
 // Everything after CDDir, in the order start-up reads it.
 void ReadRemaining(const SettingsStore& store, const GameDefinition& def, const LayoutParams& layout,
                    Settings& s) {
-  auto read = [&](std::string_view name, int32_t def_value) { return store.ReadSettingInt(name, def_value); };
+  auto read = [&](std::string_view name, int32_t def_value) { return ReadSettingValue(store, name, def_value); };
   s.BGM_ENA = read("BGM_ENA", 1);
   s.SE_ENA = read("SE_ENA", 1);
   s.Delay = read("Delay", 0);
@@ -72,6 +102,18 @@ Settings ReadSettings(SettingsStore& store, const GameDefinition& def, const Lay
   ReadRemaining(store, def, layout, s);
   store.CloseSettings();
   return s;
+}
+
+std::optional<SettingRange> StoredSettingRange(std::string_view name) {
+  for (const NamedRange& named : kRanges) {
+    if (named.name == name) return named.range;
+  }
+  return std::nullopt;
+}
+
+int32_t ReadSettingValue(const SettingsStore& store, std::string_view name, int32_t def) {
+  const std::optional<SettingRange> range = StoredSettingRange(name);
+  return range ? store.ReadSettingInt(name, def, *range) : store.ReadSettingInt(name, def);
 }
 
 bool PlayerChangedNames(const Settings& settings, const GameDefinition& def) {

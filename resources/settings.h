@@ -4,12 +4,20 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "resources/game_definition.h"
 #include "resources/settings_store.h"
 
 namespace tallow {
+
+/// The ranges of the settings dialog's font size box and volume bars (hundredths of a decibel).
+inline constexpr int32_t kMinFontSizeSetting = 18;
+inline constexpr int32_t kMaxFontSizeSetting = 23;
+inline constexpr int32_t kMinVolumeSetting = -3000;
+inline constexpr int32_t kMaxVolumeSetting = 0;
 
 /// One field per stored value, named as the value. On/off values are integers (nonzero = on).
 struct Settings {
@@ -66,6 +74,16 @@ struct Settings {
 /// rounded towards 0). The section is def.RegistryKey\def.GameId; the store is left closed.
 Settings ReadSettings(SettingsStore& store, const GameDefinition& def, const LayoutParams& layout,
                       int screen_width, int screen_height, int window_width, int window_height);
+
+/// The range of a stored integer as the settings dialog and the config screen offer it: on/off
+/// values (check boxes, and the two-way choices the engine reads as zero or not) 0..1; SMode
+/// 0..2 (2 is the borderless window); RC_MODE 0..4; ScaleFilter 0..1; Vol1..Vol3 the volume
+/// bars; FONTSIZE the size box; TXBG_* 0..255. Nullopt for the values neither screen shows, which
+/// are read as stored (the global variables GV00..GV09 among them: they belong to the scripts).
+std::optional<SettingRange> StoredSettingRange(std::string_view name);
+
+/// ReadSettingInt, bounded by StoredSettingRange when the value has a range.
+int32_t ReadSettingValue(const SettingsStore& store, std::string_view name, int32_t def);
 
 /// True when PlayerName differs from DEFAULT_NAME or PlayerName2 from DEFAULT_NAME2.
 bool PlayerChangedNames(const Settings& settings, const GameDefinition& def);

@@ -1,5 +1,6 @@
 #include "resources/settings_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -68,6 +69,19 @@ int32_t SettingsStore::ReadSettingInt(std::string_view name, int32_t def) const 
   const std::string text = ReadSettingText(name, {});
   int32_t value = def;
   return ParseDecimal(text, value) ? value : def;
+}
+
+int32_t SettingsStore::ReadSettingInt(std::string_view name, int32_t def, const SettingRange& range) const {
+  const int32_t value = ReadSettingInt(name, def);
+  const int32_t min = std::min(range.min, def);
+  const int32_t max = std::max(range.max, def);
+  if (value >= min && value <= max) return value;
+  const int32_t read = range.on_off ? 1 : std::clamp(value, min, max);
+  if (out_of_range_.insert(std::string(name)).second) {
+    std::cerr << "tallow: " << path_ << ": " << name << "=" << value << " lies outside " << min << ".." << max
+              << "; read as " << read << "\n";
+  }
+  return read;
 }
 
 bool SettingsStore::Write(std::string_view section, std::string_view name, std::string_view value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -20,6 +21,15 @@ inline constexpr std::string_view kClearCountSubKey = "lumo";
 /// near this is not a settings file, and reading it would only cost time and memory.
 inline constexpr uint64_t kMaxSettingsFileBytes = uint64_t{1} << 20;
 
+/// The values a stored integer may take, as the settings dialog and the config screen offer them.
+struct SettingRange {
+  int32_t min = 0;
+  int32_t max = 1;
+  /// An on/off value (min 0, max 1): the engine and both screens read any nonzero value as on, so
+  /// a value outside the range reads as 1 instead of the nearer end.
+  bool on_off = false;
+};
+
 class SettingsStore {
  public:
   /// `ini_path` is the settings file; it is not read or created here.
@@ -35,6 +45,10 @@ class SettingsStore {
 
   /// The value as a decimal integer; missing, or not a number -> def. Reads the file itself when not open.
   int32_t ReadSettingInt(std::string_view name, int32_t def) const;
+  /// ReadSettingInt for a value with a range: a stored value outside `range` (widened to hold `def`,
+  /// so that a game's own default is never out of range) reads as its nearest end, an on/off value
+  /// as 1. Each such value is reported on stderr the first time it is read in the store's life.
+  int32_t ReadSettingInt(std::string_view name, int32_t def, const SettingRange& range) const;
   /// The value's bytes; missing -> def. Reads the file itself when not open.
   std::string ReadSettingText(std::string_view name, std::string_view def) const;
 
@@ -72,6 +86,7 @@ class SettingsStore {
   bool open_ = false;
   IniText loaded_;               ///< the file as OpenSettings (or the last write) left it
   mutable bool reported_ = false;  ///< a problem was reported (reads are const, and may report)
+  mutable std::set<std::string, std::less<>> out_of_range_;  ///< names whose stored value was reported
 };
 
 /// The section name of a key path and sub-key: "<key_path>\<sub_key>", or key_path alone.

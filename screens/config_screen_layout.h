@@ -45,8 +45,8 @@ enum ConfigItem : int {
 };
 
 /// The quietest and the loudest volume of a bar, in hundredths of a decibel.
-inline constexpr int32_t kConfigVolumeMin = -3000;
-inline constexpr int32_t kConfigVolumeMax = 0;
+inline constexpr int32_t kConfigVolumeMin = kMinVolumeSetting;
+inline constexpr int32_t kConfigVolumeMax = kMaxVolumeSetting;
 
 /// Whether (x, y) lies in the rectangle {left, top, right, bottom} (right and bottom exclusive).
 bool InConfigRect(const std::array<int32_t, 4>& r, int x, int y);

@@ -11,8 +11,6 @@ namespace {
 using K = SettingsControlKind;
 using P = SettingsPage;
 
-constexpr int32_t kMinVolume = -3000;
-
 constexpr std::array<SettingsControlInfo, kSettingsControlCount> kControls{{
     {"screen-mode", K::Radio, 0, 1, "SMode", P::System},
     {"graphics", K::Radio, 0, 1, "GMode", P::System},
@@ -36,13 +34,13 @@ constexpr std::array<SettingsControlInfo, kSettingsControlCount> kControls{{
     {"effect3", K::Check, 0, 1, "SE3", P::Sound},
     {"effect4", K::Check, 0, 1, "SE4", P::Sound},
     {"voice-through", K::Check, 0, 1, "CV_THROUGH", P::Sound},
-    {"master-volume", K::Slider, kMinVolume, 0, "", P::Sound},
-    {"voice-volume", K::Slider, kMinVolume, 0, "Vol1", P::Sound},
-    {"effect-volume", K::Slider, kMinVolume, 0, "Vol2", P::Sound},
-    {"music-volume", K::Slider, kMinVolume, 0, "Vol3", P::Sound},
+    {"master-volume", K::Slider, kMinVolumeSetting, kMaxVolumeSetting, "", P::Sound},
+    {"voice-volume", K::Slider, kMinVolumeSetting, kMaxVolumeSetting, "Vol1", P::Sound},
+    {"effect-volume", K::Slider, kMinVolumeSetting, kMaxVolumeSetting, "Vol2", P::Sound},
+    {"music-volume", K::Slider, kMinVolumeSetting, kMaxVolumeSetting, "Vol3", P::Sound},
     {"bold", K::Check, 0, 1, "FONTBold", P::Text},
     {"smoothing", K::Radio, 0, 1, "FONTAA", P::Text},
-    {"font-size", K::Spin, SettingsDialog::kMinFontSize, SettingsDialog::kMaxFontSize, "FONTSIZE", P::Text},
+    {"font-size", K::Spin, kMinFontSizeSetting, kMaxFontSizeSetting, "FONTSIZE", P::Text},
     {"bg-red", K::Slider, 0, 255, "TXBG_R", P::Text},
     {"bg-green", K::Slider, 0, 255, "TXBG_G", P::Text},
     {"bg-blue", K::Slider, 0, 255, "TXBG_B", P::Text},

@@ -58,9 +58,6 @@ std::string_view LibraryCredits();
 
 class SettingsDialog final : public Dialog {
  public:
-  static constexpr int32_t kMinFontSize = 18;
-  static constexpr int32_t kMaxFontSize = 23;
-
   explicit SettingsDialog(SettingsDialogHost& host) : host_(host) {}
 
   /// Reads every control from the stored settings with the engine's current

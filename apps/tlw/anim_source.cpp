@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
+#include "apps/tlw/entry_name_text.h"
 #include "apps/tlw/file_bytes.h"
 #include "apps/tlw/wav_file.h"
 #include "audio/wady_encoder.h"
@@ -17,6 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Bytes of the frame tables per frame: type, x, y (16 bits each), offset and size (32).
+constexpr uint64_t kTableBytesPerFrame = 14;
+
+constexpr uint32_t kNoFile = UINT32_MAX;
+
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
@@ -24,10 +31,32 @@ bool Fail(std::string* error, std::string reason) {
 
 struct FramePlan {
   AnimFrameType type = AnimFrameType::kKey;
-  long x = 0;
-  long y = 0;
-  std::string file;  ///< empty for a resync frame
-  int line = 0;      ///< in frames.txt; 0 when taken from the folder
+  uint16_t x = 0;
+  uint16_t y = 0;
+  uint32_t file = kNoFile;  ///< into MoviePlan::files; kNoFile for a resync frame
+};
+
+// The frames, and the files they name: each once, however many frames show it.
+struct MoviePlan {
+  uint32_t period = kAnimDefaultPeriod;
+  std::vector<FramePlan> frames;
+  std::vector<std::string> files;
+  std::map<std::string, uint32_t, std::less<>> file_numbers;
+
+  void Add(FramePlan frame, const std::string& file) {
+    const auto [at, fresh] = file_numbers.emplace(file, static_cast<uint32_t>(files.size()));
+    if (fresh) files.push_back(file);
+    frame.file = at->second;
+    frames.push_back(frame);
+  }
+};
+
+// One frame file, read and decoded once.
+struct FrameFile {
+  bool loaded = false;
+  std::vector<uint8_t> bytes;
+  uint32_t width = 0;
+  uint32_t height = 0;
 };
 
 bool IsJpegName(const fs::path& path) {
@@ -36,73 +65,117 @@ bool IsJpegName(const fs::path& path) {
   return ext == ".jpg" || ext == ".jpeg";
 }
 
-std::vector<FramePlan> FolderFrames(const fs::path& folder) {
+void AddFolderFrames(const fs::path& folder, MoviePlan& plan) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(folder, ec)) {
     if (item.is_regular_file(ec) && IsJpegName(item.path())) names.push_back(item.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  std::vector<FramePlan> plan;
-  for (const std::string& name : names) plan.push_back({AnimFrameType::kKey, 0, 0, name, 0});
-  return plan;
+  for (const std::string& name : names) plan.Add({}, name);
 }
 
-// Reads frames.txt into `period` and `plan`. Returns an error text, empty
-// on success.
-std::string ReadFrameList(const std::string& text, uint32_t& period, std::vector<FramePlan>& plan) {
-  std::istringstream lines(text);
-  std::string line;
+// Reads one line of frames.txt into `plan`. Returns an error text, empty on success.
+std::string ReadFrameLine(const std::string& line, int number, MoviePlan& plan) {
+  std::istringstream words(line);
+  std::string word;
+  if (!(words >> word) || word[0] == '#') return "";
+  const std::string where = std::string(kAnimListFile) + " line " + std::to_string(number) + ": ";
+  FramePlan frame;
+  if (word == "period") {
+    long value = 0;
+    if (!(words >> value) || value < 1 || value > 60000) return where + "period takes milliseconds (1 to 60000)";
+    plan.period = static_cast<uint32_t>(value);
+    return "";
+  }
+  if (word == "resync") {
+    frame.type = AnimFrameType::kResync;
+    plan.frames.push_back(frame);
+    return "";
+  }
+  if (word == "partial") {
+    frame.type = AnimFrameType::kPartial;
+    long x = 0;
+    long y = 0;
+    if (!(words >> x >> y) || x < 0 || y < 0 || x > 65535 || y > 65535) {
+      return where + "partial takes X Y (0 to 65535) and a file";
+    }
+    frame.x = static_cast<uint16_t>(x);
+    frame.y = static_cast<uint16_t>(y);
+  } else if (word != "key") {
+    return where + "expected period, key, partial or resync, not \"" + TextForDisplay(word) + "\"";
+  }
+  std::string file;
+  std::getline(words >> std::ws, file);
+  if (file.empty()) return where + word + " needs a file";
+  plan.Add(frame, file);
+  return "";
+}
+
+// Reads frames.txt into `plan`, stopping once it lists more frames than a
+// movie may hold. Returns an error text, empty on success.
+std::string ReadFrameList(std::string_view text, MoviePlan& plan) {
   int number = 0;
-  while (std::getline(lines, line)) {
+  for (size_t start = 0; start < text.size() && plan.frames.size() <= kAnimMaxFrames;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word) || word[0] == '#') continue;
-    const std::string where = std::string(kAnimListFile) + " line " + std::to_string(number) + ": ";
-    FramePlan frame;
-    frame.line = number;
-    if (word == "period") {
-      long value = 0;
-      if (!(words >> value) || value < 1 || value > 60000) return where + "period takes milliseconds (1 to 60000)";
-      period = static_cast<uint32_t>(value);
-      continue;
-    }
-    if (word == "key") {
-      frame.type = AnimFrameType::kKey;
-    } else if (word == "partial") {
-      frame.type = AnimFrameType::kPartial;
-      if (!(words >> frame.x >> frame.y) || frame.x < 0 || frame.y < 0 || frame.x > 65535 || frame.y > 65535) {
-        return where + "partial takes X Y (0 to 65535) and a file";
-      }
-    } else if (word == "resync") {
-      frame.type = AnimFrameType::kResync;
-      plan.push_back(frame);
-      continue;
-    } else {
-      return where + "expected period, key, partial or resync, not \"" + word + "\"";
-    }
-    std::getline(words >> std::ws, frame.file);
-    if (frame.file.empty()) return where + word + " needs a file";
-    plan.push_back(frame);
+    std::string reason = ReadFrameLine(line, number, plan);
+    if (!reason.empty()) return reason;
   }
   return "";
 }
 
-// Reads and checks one frame's JPEG against the movie's size (set by the
-// first frame). Returns an error text, empty on success.
-std::string LoadFrame(const fs::path& folder, const FramePlan& frame, bool first, uint32_t& width, uint32_t& height,
-                      std::vector<uint8_t>& bytes) {
-  const std::string where = frame.file + ": ";
+// The entry's size from the frame files' sizes on disk, before any is read;
+// a file that cannot be measured counts 0 and fails when it is read.
+uint64_t PlannedEntryBytes(const fs::path& folder, const MoviePlan& plan) {
+  std::vector<uint64_t> sizes(plan.files.size(), 0);
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(folder / plan.files[i], ec);
+    if (!ec) sizes[i] = size;
+  }
+  uint64_t total = kAnimHeaderSize + plan.frames.size() * kTableBytesPerFrame;
+  for (const FramePlan& frame : plan.frames) {
+    if (frame.file != kNoFile) total += sizes[frame.file];
+  }
+  return total;
+}
+
+// Refuses a plan the player could not take: too many frames, or an entry
+// larger than an archive can hold. Returns an error text, empty when it fits.
+std::string CheckPlanSize(const MoviePlan& plan, uint64_t entry_bytes) {
+  if (plan.frames.size() > kAnimMaxFrames) {
+    return "more than " + std::to_string(kAnimMaxFrames) + " frames, more than a movie may hold";
+  }
+  if (entry_bytes > kAnimMaxEntryBytes) {
+    return "the movie would take " + std::to_string(entry_bytes) + " bytes, more than the " +
+           std::to_string(kAnimMaxEntryBytes) + " an archive entry can hold";
+  }
+  return "";
+}
+
+// Reads and decodes the frame file `name` into `file`. Returns an error text, empty on success.
+std::string LoadFrameFile(const fs::path& folder, const std::string& name, FrameFile& file) {
   std::string reason;
-  if (!ReadWholeFile((folder / frame.file).string(), bytes, &reason)) return where + reason;
+  if (!ReadWholeFile((folder / name).string(), file.bytes, &reason)) return reason;
   Surface picture;
-  if (!DecodeJpegPicture(bytes, picture, &reason)) return where + "not a readable JPEG picture: " + reason;
-  const auto w = static_cast<uint32_t>(picture.width);
-  const auto h = static_cast<uint32_t>(picture.height);
+  if (!DecodeJpegPicture(file.bytes, picture, &reason)) return "not a readable JPEG picture: " + reason;
+  file.width = static_cast<uint32_t>(picture.width);
+  file.height = static_cast<uint32_t>(picture.height);
+  file.loaded = true;
+  return "";
+}
+
+// Checks one frame's picture against the movie's size (set by the first
+// frame). Returns an error text, empty on success.
+std::string CheckFrame(const FramePlan& frame, const FrameFile& file, bool first, uint32_t& width, uint32_t& height) {
+  const uint32_t w = file.width;
+  const uint32_t h = file.height;
   if (first) {
-    if (frame.type != AnimFrameType::kKey) return where + "the first frame must be a key frame";
+    if (frame.type != AnimFrameType::kKey) return "the first frame must be a key frame";
     width = w;
     height = h;
     return "";
@@ -110,11 +183,31 @@ std::string LoadFrame(const fs::path& folder, const FramePlan& frame, bool first
   const std::string size = std::to_string(w) + " x " + std::to_string(h);
   const std::string movie = std::to_string(width) + " x " + std::to_string(height);
   if (frame.type == AnimFrameType::kKey && (w != width || h != height)) {
-    return where + "a key frame of " + size + " in a movie of " + movie;
+    return "a key frame of " + size + " in a movie of " + movie;
   }
   if (frame.type == AnimFrameType::kPartial && (frame.x + w > width || frame.y + h > height)) {
-    return where + size + " at " + std::to_string(frame.x) + ", " + std::to_string(frame.y) +
-           " lies outside the movie's " + movie;
+    return size + " at " + std::to_string(frame.x) + ", " + std::to_string(frame.y) + " lies outside the movie's " +
+           movie;
+  }
+  return "";
+}
+
+// Reads every frame file once and checks each frame in order; the movie's
+// size goes to `width` and `height`. Returns an error text, empty on success.
+std::string LoadFrames(const fs::path& folder, const MoviePlan& plan, std::vector<FrameFile>& files, uint32_t& width,
+                       uint32_t& height) {
+  files.resize(plan.files.size());
+  for (size_t i = 0; i < plan.frames.size(); ++i) {
+    const FramePlan& frame = plan.frames[i];
+    if (frame.type == AnimFrameType::kResync) {
+      if (i == 0) return "the first frame must be a key frame";
+      continue;
+    }
+    const std::string& name = plan.files[frame.file];
+    FrameFile& file = files[frame.file];
+    std::string reason = file.loaded ? "" : LoadFrameFile(folder, name, file);
+    if (reason.empty()) reason = CheckFrame(frame, file, i == 0, width, height);
+    if (!reason.empty()) return TextForDisplay(name) + ": " + reason;
   }
   return "";
 }
@@ -135,41 +228,44 @@ bool ImportTrack(const fs::path& path, std::vector<uint8_t>& track, std::string*
 
 bool ImportAnimFolder(const std::string& folder_name, std::vector<uint8_t>& entry, std::string* error) {
   const fs::path folder(folder_name);
-  uint32_t period = kAnimDefaultPeriod;
-  std::vector<FramePlan> plan;
+  MoviePlan plan;
   std::error_code ec;
   const fs::path list = folder / kAnimListFile;
   if (fs::is_regular_file(list, ec)) {
     std::vector<uint8_t> bytes;
     std::string reason;
     if (!ReadWholeFile(list.string(), bytes, &reason)) return Fail(error, reason);
-    reason = ReadFrameList(std::string(bytes.begin(), bytes.end()), period, plan);
+    reason = ReadFrameList(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), plan);
     if (!reason.empty()) return Fail(error, reason);
   }
-  if (plan.empty()) plan = FolderFrames(folder);
-  if (plan.empty()) return Fail(error, "no frames: neither " + std::string(kAnimListFile) + " lines nor JPEG files");
+  if (plan.frames.empty()) AddFolderFrames(folder, plan);
+  if (plan.frames.empty()) return Fail(error, "no frames: neither " + std::string(kAnimListFile) + " lines nor JPEG files");
+  std::string reason = CheckPlanSize(plan, PlannedEntryBytes(folder, plan));
+  if (!reason.empty()) return Fail(error, reason);
 
   uint32_t width = 0;
   uint32_t height = 0;
-  std::vector<std::vector<uint8_t>> jpegs(plan.size());
-  for (size_t i = 0; i < plan.size(); ++i) {
-    if (plan[i].type == AnimFrameType::kResync) {
-      if (i == 0) return Fail(error, "the first frame must be a key frame");
-      continue;
-    }
-    const std::string reason = LoadFrame(folder, plan[i], i == 0, width, height, jpegs[i]);
-    if (!reason.empty()) return Fail(error, reason);
-  }
+  std::vector<FrameFile> files;
+  reason = LoadFrames(folder, plan, files, width, height);
+  if (!reason.empty()) return Fail(error, reason);
   std::vector<uint8_t> track;
   if (fs::is_regular_file(folder / kAnimSoundFile, ec) && !ImportTrack(folder / kAnimSoundFile, track, error)) {
     return false;
   }
   std::vector<AnimFrameSource> sources;
-  for (size_t i = 0; i < plan.size(); ++i) {
-    sources.push_back({plan[i].type, static_cast<uint16_t>(plan[i].x), static_cast<uint16_t>(plan[i].y), jpegs[i]});
+  sources.reserve(plan.frames.size());
+  uint64_t entry_bytes = kAnimHeaderSize + plan.frames.size() * kTableBytesPerFrame + track.size();
+  for (const FramePlan& frame : plan.frames) {
+    const std::span<const uint8_t> jpeg =
+        frame.file == kNoFile ? std::span<const uint8_t>() : std::span<const uint8_t>(files[frame.file].bytes);
+    sources.push_back({frame.type, frame.x, frame.y, jpeg});
+    entry_bytes += jpeg.size();
   }
-  entry = WriteAnimEntry(period, width, height, sources, track);
-  if (entry.empty()) return Fail(error, "the movie cannot be written (more than 4 GiB, or a side above 8192)");
+  // The files may have grown since they were measured, and the track adds its own bytes.
+  reason = CheckPlanSize(plan, entry_bytes);
+  if (!reason.empty()) return Fail(error, reason);
+  entry = WriteAnimEntry(plan.period, width, height, sources, track);
+  if (entry.empty()) return Fail(error, "the movie cannot be written (a side above 8192)");
   return true;
 }
 

@@ -1,6 +1,7 @@
-// Converting entry names between the archive's Shift-JIS and the user's UTF-8.
+// Entry names between the archive's Shift-JIS and the user's UTF-8, and outside text made safe to show.
 #include "apps/tlw/entry_name_text.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/text_codec.h"
@@ -21,7 +22,8 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+// C0 controls, DEL and the C1 controls, which some terminals obey as well.
+bool IsControl(uint32_t codepoint) { return codepoint < 0x20 || (codepoint >= 0x7F && codepoint <= 0x9F); }
 
 std::string HexEscape(unsigned char byte) {
   char text[5];
@@ -29,7 +31,36 @@ std::string HexEscape(unsigned char byte) {
   return text;
 }
 
+// The shown form of the character (or the lone byte that is none) at `text[pos]`; `length`
+// receives how many bytes of `text` it takes.
+std::string ShownCharacter(std::string_view text, size_t pos, size_t& length) {
+  uint32_t codepoint = 0;
+  length = DecodeUtf8(text, pos, codepoint);
+  if (length == 0) {
+    length = 1;
+    return HexEscape(static_cast<unsigned char>(text[pos]));
+  }
+  if (!IsControl(codepoint)) return std::string(text.substr(pos, length));
+  std::string escaped;
+  for (size_t i = 0; i < length; ++i) escaped += HexEscape(static_cast<unsigned char>(text[pos + i]));
+  return escaped;
+}
+
 }  // namespace
+
+std::string TextForDisplay(std::string_view text) {
+  std::string shown;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t length = 0;
+    const std::string character = ShownCharacter(text, pos, length);
+    if (shown.size() + character.size() > kMaxShownTextBytes) {
+      return shown + "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    shown += character;
+    pos += length;
+  }
+  return shown;
+}
 
 std::string EntryNameToUtf8(std::string_view stored, std::string (*escape)(unsigned char byte)) {
   if (IsAscii(stored)) return std::string(stored);
@@ -54,19 +85,7 @@ std::string EntryNameToUtf8(std::string_view stored, std::string (*escape)(unsig
 }
 
 std::string EntryNameForDisplay(std::string_view stored) {
-  const std::string utf8 = EntryNameToUtf8(stored, HexEscape);
-  std::string shown;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    // UTF-8 puts no byte below 0x80 inside a multi-byte character, so each one checked here is a
-    // character of its own.
-    if (IsControl(byte)) {
-      shown += HexEscape(byte);
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
+  return TextForDisplay(EntryNameToUtf8(stored, HexEscape));
 }
 
 std::string EntryNameFromUser(std::string_view utf8) {

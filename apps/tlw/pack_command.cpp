@@ -7,6 +7,7 @@
 
 #include "apps/tlw/anim_source.h"
 #include "apps/tlw/command_line.h"
+#include "apps/tlw/entry_name_text.h"
 #include "apps/tlw/source_import.h"
 #include "apps/tlw/tlw_commands.h"
 #include "resources/archive_writer.h"
@@ -35,8 +36,10 @@ constexpr const char* kUsage =
     "  NAME.anim/    a folder: one movie entry NAME from its JPEG frames, in name order\n"
     "                (all key frames, 33 = a frame every 33,333 us), or as listed in its\n"
     "                frames.txt: \"period P\", then one line a frame: \"key FILE\",\n"
-    "                \"partial X Y FILE\" or \"resync\"; and sound.wav, its sound track\n"
-    "A file that is damaged or not what its extension says stops the pack: nothing is written.\n";
+    "                \"partial X Y FILE\" or \"resync\"; and sound.wav, its sound track;\n"
+    "                at most 1048576 frames and 2 GiB, as the player takes them\n"
+    "A file that is damaged or not what its extension says stops the pack: nothing is written.\n"
+    "An ARCHIVE that is a symbolic link is refused, not written through.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--name-width", "--script-key", "--coding", "--loop", "-o"};
 
@@ -104,12 +107,24 @@ std::string MakePlan(const CommandLine& line, PackPlan& plan) {
   std::map<std::string, std::string> seen;
   for (const std::string& path : plan.inputs) {
     const std::string name = EntryNameForFile(path);
-    if (name.empty()) return path + " gives an empty entry name";
+    if (name.empty()) return TextForDisplay(path) + " gives an empty entry name";
     if (const auto [it, fresh] = seen.emplace(name, path); !fresh) {
-      return it->second + " and " + path + " both give the entry name " + name;
+      return TextForDisplay(it->second) + " and " + TextForDisplay(path) + " both give the entry name " +
+             EntryNameForDisplay(name);
     }
   }
   return "";
+}
+
+// Archives are written through links (the atomic write replaces what a link
+// leads to), so a link given as the output would put the archive wherever it
+// points. True, with a message, when `path` is one.
+bool RefusedAsLink(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return false;
+  std::fprintf(stderr, "tlw pack: %s is a symbolic link, not followed; nothing written\n",
+               TextForDisplay(path).c_str());
+  return true;
 }
 
 }  // namespace
@@ -127,15 +142,18 @@ int PackCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tlw pack: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  if (RefusedAsLink(plan.output)) return 1;
   std::vector<ArchiveEntrySource> entries;
   for (const std::string& path : plan.inputs) {
     std::vector<uint8_t> data;
     std::vector<std::string> notes;
     if (!ImportSourceFile(path, plan.import, data, &error, &notes)) {
-      std::fprintf(stderr, "tlw pack: %s: %s; nothing written\n", path.c_str(), error.c_str());
+      std::fprintf(stderr, "tlw pack: %s: %s; nothing written\n", TextForDisplay(path).c_str(), error.c_str());
       return 1;
     }
-    for (const std::string& note : notes) std::fprintf(stderr, "tlw pack: %s: note: %s\n", path.c_str(), note.c_str());
+    for (const std::string& note : notes) {
+      std::fprintf(stderr, "tlw pack: %s: note: %s\n", TextForDisplay(path).c_str(), note.c_str());
+    }
     entries.push_back({EntryNameForFile(path), std::move(data)});
   }
   std::vector<uint8_t> archive;
@@ -145,8 +163,10 @@ int PackCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tlw pack: %s; nothing written\n%s", error.c_str(), kUsage);
     return 2;
   }
+  // Checked again: the archive may have taken a while to build.
+  if (RefusedAsLink(plan.output)) return 1;
   if (!WriteFileAtomically(plan.output, archive)) {
-    std::fprintf(stderr, "tlw pack: cannot write %s\n", plan.output.c_str());
+    std::fprintf(stderr, "tlw pack: cannot write %s\n", TextForDisplay(plan.output).c_str());
     return 1;
   }
   return 0;

@@ -103,6 +103,64 @@ TEST(Settings, ReadsStoredValuesOfTheGamesSection) {
   EXPECT_TRUE(PlayerChangedNames(s, Definition()));
 }
 
+// Each value is kept to its range as the settings dialog and the config
+// screen show it; the game's own default always lies inside. Values neither
+// screen shows are read as stored.
+TEST(Settings, StoredValuesAreKeptToTheirRangesWithOneWarningEach) {
+  using Get = int32_t (*)(const Settings&);
+  const struct {
+    const char* line;
+    Get get;
+    int32_t read;
+    bool warned;
+  } cases[] = {
+      {"FONTSIZE=0", [](const Settings& s) { return s.FONTSIZE; }, 18, true},
+      {"FONTSIZE=100000", [](const Settings& s) { return s.FONTSIZE; }, 24, true},  // the game's 24 widens 18..23
+      {"FONTSIZE=24", [](const Settings& s) { return s.FONTSIZE; }, 24, false},
+      {"FONTSIZE=20", [](const Settings& s) { return s.FONTSIZE; }, 20, false},
+      {"ScaleFilter=99", [](const Settings& s) { return s.ScaleFilter; }, 1, true},
+      {"SMode=7", [](const Settings& s) { return s.SMode; }, 2, true},
+      {"SMode=-1", [](const Settings& s) { return s.SMode; }, 0, true},
+      {"SMode=2", [](const Settings& s) { return s.SMode; }, 2, false},
+      {"TXBG_R=999", [](const Settings& s) { return s.TXBG_R; }, 255, true},
+      {"TXBG_A2=-5", [](const Settings& s) { return s.TXBG_A2; }, 0, true},
+      {"RC_MODE=99", [](const Settings& s) { return s.RC_MODE; }, 4, true},
+      {"RC_MODE=3", [](const Settings& s) { return s.RC_MODE; }, 3, false},
+      {"Vol1=500", [](const Settings& s) { return s.Vol[0]; }, 0, true},
+      {"Vol3=-99999", [](const Settings& s) { return s.Vol[2]; }, -3000, true},
+      // On/off values: any nonzero value is on, so it stays on.
+      {"BGM_ENA=7", [](const Settings& s) { return s.BGM_ENA; }, 1, true},
+      {"CS_SWAP=-1", [](const Settings& s) { return s.CS_SWAP; }, 1, true},
+      {"Delay=2", [](const Settings& s) { return s.Delay; }, 1, true},
+      {"SE3=0", [](const Settings& s) { return s.SE[3]; }, 0, false},
+      // Shown by neither screen.
+      {"Vol4=500", [](const Settings& s) { return s.Vol[3]; }, 500, false},
+      {"GV06=77", [](const Settings& s) { return s.GV[6]; }, 77, false},
+      {"Left=-5000", [](const Settings& s) { return s.Left; }, -5000, false},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteText(folder / "registry.ini", std::string("[Software\\Maker\\Game]\n") + c.line + "\n");
+    SettingsStore store(folder / "registry.ini");
+    testing::internal::CaptureStderr();
+    const Settings s = ReadSettings(store, Definition(), Layout(), 1024, 768, 808, 627);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.get(s), c.read);
+    if (!c.warned) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    const std::string name(c.line, std::string_view(c.line).find('='));
+    EXPECT_NE(err.find(std::string(c.line) + " lies outside"), std::string::npos) << err;
+    EXPECT_NE(err.find("read as " + std::to_string(c.read) + "\n"), std::string::npos) << err;
+    // Read again (as the settings dialog's closing does): the same value, without a second warning.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSettingValue(store, name, c.read), c.read);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+}
+
 TEST(Settings, CdDirLosesOneTrailingSeparator) {
   const std::pair<std::string, std::string> cases[] = {
       {"Q:\\", "Q:"}, {"/media/cdrom/", "/media/cdrom"}, {"/media/cdrom", "/media/cdrom"},

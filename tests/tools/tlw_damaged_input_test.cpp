@@ -165,6 +165,25 @@ TEST(TlwDamagedInput, FifosFoldersAndHugeFilesAreRefusedWithoutHanging) {
   EXPECT_FALSE(std::filesystem::exists(dir.Sub("out")));
 }
 
+// The archive is written through links (the atomic write replaces a link's
+// target), so a link given as the archive is refused, as extract refuses one.
+TEST(TlwDamagedInput, PackRefusesALinkAsTheArchive) {
+  TempFolder dir;
+  WriteBytes(dir.Sub("a.bin"), {1, 2, 3});
+  WriteBytes(dir.Sub("victim"), {9});
+  std::filesystem::create_symlink(dir.Sub("victim"), dir.Sub("to-victim.tlw"));
+  std::filesystem::create_symlink(dir.Sub("nowhere"), dir.Sub("dangling.tlw"));
+  for (const char* link : {"to-victim.tlw", "dangling.tlw"}) {
+    SCOPED_TRACE(link);
+    const Outcome o = RunTlw(dir, {"pack", "--format", "variable", "-o", dir.Sub(link), dir.Sub("a.bin")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(dir.Sub(link) + " is a symbolic link"), std::string::npos) << o.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Sub(link)));
+  }
+  EXPECT_EQ(ReadBytes(dir.Sub("victim")), std::vector<uint8_t>{9});
+  EXPECT_FALSE(std::filesystem::exists(dir.Sub("nowhere")));
+}
+
 TEST(TlwDamagedInput, DamagedEntriesAreSkippedAndReported) {
   TempFolder dir;
   // A well-formed picture header over LZ data that ends after 1 of its 48 bytes.

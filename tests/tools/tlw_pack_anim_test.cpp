@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "apps/tlw/anim_source.h"
 #include "audio/wady.h"
 #include "graphics/anim_entry.h"
 #include "graphics/jpeg_picture.h"
@@ -94,6 +95,8 @@ TEST(TlwPackAnim, FrameListGivesPeriodTypesPositionsAndTheSoundTrack) {
   EXPECT_EQ(p.anim.frames[1].x, 64);
   EXPECT_EQ(p.anim.frames[1].y, 52);
   EXPECT_EQ(p.anim.frames[2].size, 0u) << "a resync frame carries no picture";
+  const std::span<const uint8_t> again = AnimFrameData(p.entry, p.anim, 3);
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), key.begin(), key.end())) << "a file named twice serves both";
   std::vector<int16_t> pcm;
   std::string error;
   ASSERT_TRUE(DecodeWadyByteSound(AnimSoundData(p.entry, p.anim), pcm, &error)) << error;
@@ -131,6 +134,63 @@ TEST(TlwPackAnim, BadMovieFoldersStopThePack) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
     EXPECT_FALSE(std::filesystem::exists(dir.Sub("movies.tlw")));
+  }
+}
+
+// Packs a movie folder holding `list` as frames.txt and the `files`; the pack must fail.
+Outcome PackFailing(const std::string& list, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                    uint64_t sparse_size = 0) {
+  TempFolder dir;
+  const std::string movie = dir.Sub("m.anim");
+  std::filesystem::create_directories(movie);
+  WriteText(movie + "/frames.txt", list);
+  for (const auto& [name, bytes] : files) WriteBytes(movie + "/" + name, bytes);
+  if (sparse_size > 0) {
+    WriteBytes(movie + "/big.jpg", {});
+    std::filesystem::resize_file(movie + "/big.jpg", sparse_size);
+  }
+  const Outcome o = RunTlw(dir, {"pack", "--format", "variable", "-o", dir.Sub("movies.tlw"), movie});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.Sub("movies.tlw")));
+  return o;
+}
+
+// What the player could not take is refused before a frame is read: big.jpg
+// is no JPEG, so reading it would fail with another reason.
+TEST(TlwPackAnim, MoviesLargerThanThePlayerTakesAreRefusedBeforeBeingRead) {
+  std::string many = "key a.jpg\n";
+  for (size_t i = 0; i < tlw::kAnimMaxFrames; ++i) many += "resync\n";
+  const Outcome frames = PackFailing(many, {{"a.jpg", Jpeg(8, 8, 1)}});
+  EXPECT_NE(frames.err.find("more than 1048576 frames"), std::string::npos) << frames.err;
+
+  // Eight frames of a 300 MB file: 2.4 GB, past what an archive entry holds.
+  std::string big;
+  for (int i = 0; i < 8; ++i) big += "key big.jpg\n";
+  const Outcome bytes = PackFailing(big, {}, uint64_t{300} << 20);
+  EXPECT_NE(bytes.err.find("the movie would take 2516582536 bytes, more than the 2147483647"), std::string::npos)
+      << bytes.err;
+}
+
+// Words of frames.txt and the file names it gives reach the terminal with
+// their control characters and stray bytes escaped, and cut when long.
+TEST(TlwPackAnim, TextFromTheFolderIsShownEscapedAndCut) {
+  const struct {
+    const char* what;
+    std::string list;
+    const char* shown;
+  } cases[] = {
+      {"an escape sequence", "\x1b[31mframe a.jpg\n", "not \"\\x1B[31mframe\""},
+      {"a file named with controls", "key \x1b]0;owned\x07.jpg\n", "\\x1B]0;owned\\x07.jpg: no such file"},
+      {"a C1 control", "key \xc2\x9b" "31m.jpg\n", "\\xC2\\x9B31m.jpg"},
+      {"bytes that are not UTF-8", "key \xff\xfe.jpg\n", "\\xFF\\xFE.jpg"},
+      {"a 10 MB word", std::string(10'000'000, 'w') + "\n", "www... (10000000 bytes)\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = PackFailing(c.list, {});
+    EXPECT_NE(o.err.find(c.shown), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_LT(o.err.size(), 1000u);
+    for (const char raw : {'\x1b', '\x07', '\x9b', '\xff'}) EXPECT_EQ(o.err.find(raw), std::string::npos) << int{raw};
   }
 }
 
