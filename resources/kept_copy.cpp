@@ -63,18 +63,12 @@ struct KeptCopy {
 // The kept copies of `name` in `folder`, from the oldest.
 std::vector<KeptCopy> KeptCopiesOf(const std::string& folder, std::string_view name) {
   std::vector<KeptCopy> copies;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return copies;
-  while (const dirent* entry = readdir(dir)) {
-    const auto order = KeptCopyOrder(name, entry->d_name);
-    if (!order) continue;
-    const std::string path = folder + "/" + entry->d_name;
+  for (const std::string& entry : KeptCopyNames(folder, name)) {
+    const std::string path = folder + "/" + entry;
     struct stat info {};
     const bool is_folder = lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    copies.push_back({*order, path, is_folder});
+    copies.push_back({*KeptCopyOrder(name, entry), path, is_folder});
   }
-  closedir(dir);
-  std::sort(copies.begin(), copies.end(), [](const KeptCopy& a, const KeptCopy& b) { return a.order < b.order; });
   return copies;
 }
 
@@ -120,6 +114,20 @@ std::optional<std::pair<std::string, int>> KeptCopyOrder(std::string_view name, 
   const int number = std::stoi(std::string(sequence));
   if (number < 2 || std::to_string(number) != sequence) return std::nullopt;
   return std::make_pair(stamp, number);
+}
+
+std::vector<std::string> KeptCopyNames(const std::string& folder, std::string_view name) {
+  std::vector<std::pair<std::pair<std::string, int>, std::string>> copies;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return {};
+  while (const dirent* entry = readdir(dir)) {
+    if (const auto order = KeptCopyOrder(name, entry->d_name)) copies.emplace_back(*order, entry->d_name);
+  }
+  closedir(dir);
+  std::sort(copies.begin(), copies.end());
+  std::vector<std::string> names;
+  for (auto& copy : copies) names.push_back(std::move(copy.second));
+  return names;
 }
 
 std::optional<std::string> KeepAside(const std::string& path, size_t keep, std::string& error) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tallow {
 
@@ -23,6 +24,9 @@ std::string KeptCopyName(std::string_view name, const std::tm& kept_at, int sequ
 /// its sequence in that second, which order the copies from the oldest. None
 /// when `entry` is not named as KeptCopyName names copies of `name`.
 std::optional<std::pair<std::string, int>> KeptCopyOrder(std::string_view name, std::string_view entry);
+
+/// The names of the kept copies of `name` in `folder`, from the oldest.
+std::vector<std::string> KeptCopyNames(const std::string& folder, std::string_view name);
 
 /// Moves whatever is at `path` (a file, or a symbolic link itself, never what
 /// it leads to) beside it under a kept-copy name no other entry holds, then

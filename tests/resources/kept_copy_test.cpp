@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -28,15 +27,6 @@ std::tm Time(int year, int month, int day, int hour, int minute, int second) {
   t.tm_min = minute;
   t.tm_sec = second;
   return t;
-}
-
-std::vector<std::string> KeptCopiesIn(const std::string& folder, const std::string& name) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string entry_name = entry.path().filename().string();
-    if (KeptCopyOrder(name, entry_name)) names.push_back(entry_name);
-  }
-  return names;
 }
 
 TEST(KeptCopy, NamesSayWhenAndSortFromTheOldest) {
@@ -73,11 +63,8 @@ TEST(KeptCopy, EveryCopyKeepsItsOwnNameAndOnlyTheNewestStay) {
     EXPECT_EQ(ReadText(*kept), "damaged " + std::to_string(i));
     EXPECT_FALSE(fs::exists(path));
   }
-  std::vector<std::string> kept = KeptCopiesIn(folder.path(), "save0.dat");
+  const std::vector<std::string> kept = KeptCopyNames(folder.path(), "save0.dat");
   ASSERT_EQ(kept.size(), kKeptCopies);
-  std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
-    return *KeptCopyOrder("save0.dat", a) < *KeptCopyOrder("save0.dat", b);
-  });
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadText(folder / kept[i]), "damaged " + std::to_string(i + 3));
   EXPECT_TRUE(fs::exists(folder / "save0.dat.bad"));
 }
@@ -100,7 +87,7 @@ TEST(KeptCopy, NeverReplacesAnEntryAndMovesALinkNotItsTarget) {
   EXPECT_TRUE(fs::is_symlink(*kept));
   EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "kaiso.dat")));
   EXPECT_EQ(ReadText(folder / "target.txt"), "the user's own file");
-  EXPECT_EQ(KeptCopiesIn(folder.path(), "kaiso.dat").size(), 6u);
+  EXPECT_EQ(KeptCopyNames(folder.path(), "kaiso.dat").size(), 6u);
 
   EXPECT_FALSE(KeepAside(folder / "kaiso.dat", 10, error)) << "nothing there to keep";
   EXPECT_FALSE(error.empty());
