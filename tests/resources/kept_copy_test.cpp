@@ -12,10 +12,8 @@
 namespace tallow {
 namespace {
 
-using testing_fixtures::ReadText;
-using testing_fixtures::TempFolder;
-using testing_fixtures::WriteText;
-
+// Temporary folders and whole-file reads and writes.
+using namespace testing_fixtures;
 namespace fs = std::filesystem;
 
 std::tm Time(int year, int month, int day, int hour, int minute, int second) {
