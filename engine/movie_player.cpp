@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
+#include "resources/game_file_path.h"
+#include "resources/regular_file.h"
 
 namespace tallow {
 namespace {
@@ -17,26 +20,32 @@ namespace {
 // The pause between taking the movie down and closing the player.
 constexpr uint32_t kEndingPauseMs = 50;
 
-// The script's name as a path: relative names are taken from the game
-// folder, and the Windows folder separator "\" of games written there is
-// "/" (after the conversion from Shift-JIS, where 0x5C may be the second byte
-// of a character). It is only ever opened as that one file
-// (MovieDecoder::Open).
-std::filesystem::path MoviePath(const TForm1& form, std::string_view name) {
-  std::string utf8 = SjisToUtf8(name);
-  std::replace(utf8.begin(), utf8.end(), '\\', '/');
-  std::filesystem::path path{utf8};
-  if (path.is_relative()) path = std::filesystem::path(form.options.game_dir) / path;
-  return path;
+// The script's name as the path of a file of the game folder, or nothing
+// (reported with the script line) for a name that leads out of the folder or
+// a file that is missing or not a regular file (a FIFO, a folder, a link to a
+// device). The name is made UTF-8 before its "\" are read as separators: in
+// Shift-JIS 0x5C may be the second byte of a character. The path is only ever
+// opened as that one file (MovieDecoder::Open).
+std::optional<std::filesystem::path> MoviePath(TForm1& form, std::string_view name) {
+  const std::string utf8 = SjisToUtf8(name);
+  std::string error;
+  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, error);
+  if (path) {
+    const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
+    if (file.ok()) return std::filesystem::path(*path);
+    error = DescribeFileRead(file, UINT64_MAX);
+  }
+  form.ReportScriptError("movie \"" + utf8 + "\": " + error + "; it is not played");
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool MoviePlayer::Start(std::string_view name) {
   if (name.empty() || showing_) return false;
-  const std::filesystem::path path = MoviePath(form_, name);
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(path, missing)) return false;
+  const std::optional<std::filesystem::path> movie = MoviePath(form_, name);
+  if (!movie) return false;
+  const std::filesystem::path& path = *movie;
   std::string error;
   std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(path.string(), error);
   Surface first;

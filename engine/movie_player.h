@@ -22,8 +22,9 @@ class MoviePlayer {
  public:
   explicit MoviePlayer(TForm1& form) : form_(form) {}
 
-  /// `movie` name: `name` (Shift-JIS) is a file-system name, relative to
-  /// the game folder unless absolute. A missing file does nothing; a file
+  /// `movie` name: `name` (Shift-JIS) names a file of the game folder. A
+  /// name that leads out of the folder, a missing file and anything but a
+  /// regular file do nothing but a warning naming the script line; a file
   /// that cannot be opened or decoded does nothing but a warning on
   /// standard error. Otherwise the movie takes the place of the picture:
   /// its first picture is shown, its sound starts in the movie slot, the

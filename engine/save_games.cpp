@@ -59,6 +59,7 @@ void SaveGames::Startup() {
   folder_ = ChooseSaveFolder(f.options.save_dir, f.options.game_dir, f.definition.GameId,
                              SaveFolderEnvironmentFromProcess());
   files_ = std::make_unique<SaveFiles>(folder_);
+  files_->RemoveStaleTemporaries();
   stored_gv_ = f.settings.GV;
   gv_stored_ = true;
   if (files_->ReadRecollection(recollection) == SaveFileState::Ok) {
@@ -422,12 +423,9 @@ void SaveGames::UpdateGlobalData(bool take_count) {
   TForm1& f = form_;
   if (!files_) return;
   GlobalData file;
+  // A damaged file is not merged: what memory holds is written anew, and the
+  // writer keeps the damaged file aside for whoever wants to look at it.
   const SaveFileState read = files_->ReadGlobalData(file);
-  if (read == SaveFileState::Damaged) {
-    // What memory holds is kept and written anew; the damaged file stays
-    // beside it for whoever wants to look at it.
-    files_->KeepDamagedGlobalData();
-  }
   GlobalData memory;
   GatherGlobalData(memory);
   if (read == SaveFileState::Ok) MergeGlobalData(file, memory);

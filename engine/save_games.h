@@ -21,8 +21,9 @@ class SaveGames {
   explicit SaveGames(TForm1& form);
 
   /// Chooses the save location (--save-dir, the game folder when it is
-  /// writable, else the user's data folder) and reads the system data and
-  /// the recollection file, creating the latter when missing.
+  /// writable, else the user's data folder), removes what saves of killed
+  /// processes left there, and reads the system data and the recollection
+  /// file, creating the latter when missing.
   void Startup();
   /// Where the slot files, save0.dat and kaiso.dat live.
   const std::string& folder() const { return folder_; }

@@ -9,8 +9,8 @@ namespace tallow {
 
 bool SaveSlotShelf::Ready() const { return !saves_.folder().empty(); }
 
-bool SaveSlotShelf::ReadSlotHeader(int slot, SaveHeaderText& header) {
-  return Ready() && saves_.files().ReadSlotHeader(slot, header);
+SaveFileState SaveSlotShelf::ReadSlotHeader(int slot, SaveHeaderText& header) {
+  return Ready() ? saves_.files().ReadSlotHeader(slot, header) : SaveFileState::Missing;
 }
 
 bool SaveSlotShelf::ReadSlotThumbnail(int slot, std::span<uint8_t, kThumbnailBytes> out) {

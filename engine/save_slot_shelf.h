@@ -18,7 +18,7 @@ class SaveSlotShelf final : public SaveSlotHost {
  public:
   explicit SaveSlotShelf(SaveGames& saves) : saves_(saves) {}
 
-  bool ReadSlotHeader(int slot, SaveHeaderText& header) override;
+  SaveFileState ReadSlotHeader(int slot, SaveHeaderText& header) override;
   bool ReadSlotThumbnail(int slot, std::span<uint8_t, kThumbnailBytes> out) override;
   bool DeleteSlot(int slot) override;
   bool WriteSlotComment(int slot, std::string_view sjis) override;

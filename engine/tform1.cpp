@@ -83,6 +83,7 @@ SceneHooks TForm1::MakeSceneHooks() {
   };
   hooks.restore_message_window = [this] { LayMessageWindow(); };
   hooks.background_requested = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
+  hooks.warn = [this](std::string_view message) { ReportScriptError(message); };
   return hooks;
 }
 

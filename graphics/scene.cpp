@@ -62,11 +62,19 @@ void SplitSideBySide(const Surface& picture, Surface& colour, Surface& mask) {
   }
 }
 
-void WarnMissing(const char* what, std::string_view name) {
-  std::fprintf(stderr, "tallow: %s \"%.*s\" not found\n", what, static_cast<int>(name.size()), name.data());
+}  // namespace
+
+void Scene::Warn(const std::string& message) const {
+  if (hooks_.warn) {
+    hooks_.warn(message);
+    return;
+  }
+  std::fprintf(stderr, "tallow: %s\n", message.c_str());
 }
 
-}  // namespace
+void Scene::WarnMissing(std::string_view what, std::string_view name) const {
+  Warn(std::string(what) + " \"" + std::string(name) + "\" not found");
+}
 
 void CopyIntoFrame(const Surface& src, Surface& dst) {
   if (dst.width != kScreenWidth || dst.height != kScreenHeight) dst.Resize(kScreenWidth, kScreenHeight);

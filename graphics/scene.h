@@ -45,6 +45,10 @@ struct SceneHooks {
   std::function<void(std::string_view upper_name)> background_requested;
   /// The scene was composed anew (the cached window backdrop is stale).
   std::function<void()> scene_changed;
+  /// A picture that a command asked for and that is not shown (missing, or
+  /// a name the command does not take), reported with the script line that
+  /// asked; on standard error alone when empty.
+  std::function<void(std::string_view message)> warn;
 };
 
 /// System variables the scene reads and writes.
@@ -155,6 +159,10 @@ class Scene {
   int32_t GameMode() const { return hooks_.game_mode ? hooks_.game_mode() : 0; }
   int32_t SkipState() const { return hooks_.skip_state ? hooks_.skip_state() : 0; }
   bool MessageWindowShown() const { return hooks_.message_window_shown && hooks_.message_window_shown(); }
+  /// Reports `message` through the warn hook.
+  void Warn(const std::string& message) const;
+  /// Reports `what` "`name`" not found.
+  void WarnMissing(std::string_view what, std::string_view name) const;
 
   bool LoadComposite(std::string_view name, Surface& surface);
   void FillSolidBackground(std::string_view name);

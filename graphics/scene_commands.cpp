@@ -1,6 +1,5 @@
 // The scene commands of the scripts: pictures, backgrounds, sprites, the
 // overlay and sprite removal, and the stage rebuilt after a load.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +64,8 @@ void Scene::PictureCommand(std::string_view argument, bool prepare_only) {
     case 'B':
       break;
     default:
+      Warn("picture \"" + std::string(arg.name) +
+           "\" not shown: the name of a picture starts with A (background), S (colour) or B (character)");
       return;
   }
 
@@ -118,9 +119,7 @@ void Scene::OverlayCommand(std::string_view argument) {
     vars_.S[kOverlayOn] = 0;
     OverlayName.clear();
   } else {
-    if (!LoadPicture(archives_, name, surfaces_.OverlaySurface)) {
-      std::fprintf(stderr, "tallow: overlay \"%.*s\" not found\n", static_cast<int>(name.size()), name.data());
-    }
+    if (!LoadPicture(archives_, name, surfaces_.OverlaySurface)) WarnMissing("overlay", name);
     vars_.S[kOverlayOn] = 1;
     OverlayName = std::string(name);
   }

@@ -1,6 +1,8 @@
 #include "resources/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +12,18 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
+
+#include "resources/decimal.h"
 
 namespace tallow {
 namespace {
 
 // As many links as the kernel itself follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
+
+// What follows the replaced file's name in the name of its temporary file.
+constexpr std::string_view kTemporaryMarker = ".tmp-";
 
 // Reports one failure where the caller wants it; `error` 0 adds no system reason.
 void Warn(const AtomicWriteOptions& options, const std::string& path, const char* what, int error) {
@@ -63,9 +71,9 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
 int CreateTemporary(const std::string& path, std::string& temp_path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_path = path;
-    temp_path.append(".tmp-").append(std::to_string(getpid())).append("-").append(std::to_string(attempt));
+    temp_path.append(kTemporaryMarker).append(std::to_string(getpid())).append("-").append(std::to_string(attempt));
     // 0666 lets the user's umask decide, as for any file the program creates.
-    const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -102,18 +110,62 @@ bool WriteWithFault(int fd, std::span<const uint8_t> bytes, const std::optional<
   return false;
 }
 
+// The parts of a temporary file's name "<name>.tmp-<pid>-<n>"; false for any other name.
+bool ParseTemporaryName(std::string_view entry, std::string_view& name, pid_t& pid) {
+  const size_t marker = entry.rfind(kTemporaryMarker);
+  if (marker == std::string_view::npos || marker == 0) return false;
+  const std::string_view rest = entry.substr(marker + kTemporaryMarker.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1))) {
+    return false;
+  }
+  // Longer than any process id: not one of ours.
+  if (dash > 9) return false;
+  name = entry.substr(0, marker);
+  pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+  return pid > 0;
+}
+
+// Whether process `pid` still runs (for a process of another user as well).
+bool ProcessRuns(pid_t pid) {
+  if (pid == getpid()) return false;
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
+
+size_t RemoveStaleTemporaries(const std::string& folder, const std::function<bool(std::string_view name)>& is_target) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view name;
+    pid_t pid = 0;
+    if (!ParseTemporaryName(entry->d_name, name, pid) || !is_target(name) || ProcessRuns(pid)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(path);
+  }
+  closedir(dir);
+  size_t removed = 0;
+  for (const std::string& path : stale) removed += unlink(path.c_str()) == 0 ? 1 : 0;
+  return removed;
+}
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          const AtomicWriteOptions& options) {
-  std::string target;
+  std::string target = path;
   int link_error = 0;
-  if (!FinalPath(path, target, link_error)) {
+  if (options.follow_links && !FinalPath(path, target, link_error)) {
     Warn(options, path, "cannot follow the link", link_error);
     return false;
   }
   struct stat old {};
   const bool replacing = lstat(target.c_str(), &old) == 0;
+  if (replacing && S_ISLNK(old.st_mode)) {
+    Warn(options, path, "a symbolic link, left as it is", 0);
+    return false;
+  }
   if (replacing && !S_ISREG(old.st_mode)) {
     Warn(options, path, "not a regular file, left as it is", 0);
     return false;

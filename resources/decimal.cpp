@@ -1,5 +1,6 @@
 #include "resources/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tallow {
@@ -22,6 +23,10 @@ bool ParseDecimal(std::string_view text, int32_t& value) {
   if (error != std::errc{} || end != text.data() + text.size()) return false;
   value = parsed;
   return true;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<std::string_view> SplitFields(std::string_view value) {

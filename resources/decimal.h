@@ -13,6 +13,9 @@ namespace tallow {
 /// including values outside -2147483648..2147483647.
 bool ParseDecimal(std::string_view text, int32_t& value);
 
+/// Whether `text` is one or more ASCII digits and nothing else (no sign, no blanks).
+bool AllDigits(std::string_view text);
+
 /// Splits `value` into fields at every "," and every ":". "" gives one empty field.
 std::vector<std::string_view> SplitFields(std::string_view value);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "resources/decimal.h"
 #include "resources/name_case.h"
 #include "screens/definition_fields.h"
 
@@ -61,14 +62,6 @@ bool ParseNumber(std::string_view text, int& out) {
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, out);
   return result.ec == std::errc() && result.ptr == end;
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 // Field `n` of `values` as a number; warns and gives `fallback` when it is

@@ -13,7 +13,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
+
+#include "resources/decimal.h"
+#include "resources/kept_copy.h"
 
 namespace tallow {
 namespace {
@@ -36,7 +40,8 @@ class ReadOnlyFile {
   /// Opens `path`; false with errno set on failure. Non-blocking, so that a
   /// FIFO put where a save belongs cannot hang the engine before it is refused.
   bool Open(const std::string& path) {
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A link planted where a save belongs is refused (ELOOP), not followed.
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     return fd_ >= 0;
   }
   int fd() const { return fd_; }
@@ -49,8 +54,12 @@ class ReadOnlyFile {
 SaveFileState OpenExact(const std::string& path, size_t expected, ReadOnlyFile& file, std::string& error) {
   if (!file.Open(path)) {
     const int code = errno;
-    error = code == ENOENT || code == ENOTDIR ? "the file does not exist" : std::strerror(code);
-    return code == ENOENT || code == ENOTDIR ? SaveFileState::Missing : SaveFileState::Damaged;
+    if (code == ENOENT || code == ENOTDIR) {
+      error = "the file does not exist";
+      return SaveFileState::Missing;
+    }
+    error = code == ELOOP ? "a symbolic link, not followed" : std::strerror(code);
+    return SaveFileState::Damaged;
   }
   struct stat info {};
   if (fstat(file.fd(), &info) != 0) {
@@ -100,6 +109,35 @@ SaveFileState ReadExact(const std::string& path, size_t expected, std::vector<ui
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
+}
+
+/// Whether anything at all is at `path`, a symbolic link counting as itself.
+bool Present(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+/// Whether `name` is one of the files of a save folder's top.
+bool IsSystemFileName(std::string_view name) { return name == "save0.dat" || name == "kaiso.dat"; }
+
+/// Whether `name` is a slot file's name, "saveNN.dat".
+bool IsSlotFileName(std::string_view name) {
+  return name.size() == 10 && name.starts_with("save") && name.ends_with(".dat") && AllDigits(name.substr(4, 2));
+}
+
+bool DecodesAsGlobalData(std::span<const uint8_t> bytes, std::string& error) {
+  auto data = std::make_unique<GlobalData>();
+  return DecodeGlobalData(bytes, *data, error);
+}
+
+bool DecodesAsRecollection(std::span<const uint8_t> bytes, std::string& error) {
+  auto data = std::make_unique<RecollectionData>();
+  return DecodeRecollection(bytes, *data, error);
+}
+
+bool DecodesAsSlot(std::span<const uint8_t> bytes, std::string& error) {
+  auto slot = std::make_unique<SaveSlot>();
+  return DecodeSaveSlot(bytes, *slot, error);
 }
 
 /// Whether the program may create and replace its save files in `folder`:
@@ -173,7 +211,46 @@ std::string ChooseSaveFolder(std::string_view save_dir_option, std::string_view 
 }
 
 SaveFiles::SaveFiles(std::string folder, AtomicWriteOptions write_options)
-    : folder_(WithoutTrailingSlashes(std::move(folder))), write_options_(write_options) {}
+    : folder_(WithoutTrailingSlashes(std::move(folder))), write_options_(write_options) {
+  write_options_.follow_links = false;
+}
+
+void SaveFiles::RemoveStaleTemporaries() const {
+  tallow::RemoveStaleTemporaries(folder_, IsSystemFileName);
+  const std::string slots = folder_ + "/save";
+  struct stat info {};
+  if (lstat(slots.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) tallow::RemoveStaleTemporaries(slots, IsSlotFileName);
+}
+
+bool SaveFiles::SlotFolderUsable() const {
+  const std::string slots = folder_ + "/save";
+  struct stat info {};
+  if (lstat(slots.c_str(), &info) != 0) {
+    EnsureFolder(slots);
+    if (lstat(slots.c_str(), &info) != 0) return false;
+  }
+  if (S_ISDIR(info.st_mode)) return true;
+  Warn(slots, S_ISLNK(info.st_mode) ? "a symbolic link; no save is written through it" : "not a folder");
+  return false;
+}
+
+bool SaveFiles::Replace(const std::string& path, std::span<const uint8_t> bytes, size_t expected,
+                        Decodes decodes) const {
+  std::vector<uint8_t> old;
+  std::string error;
+  const SaveFileState state = ReadExact(path, expected, old, error);
+  if (state == SaveFileState::Missing || (state == SaveFileState::Ok && decodes(old, error))) {
+    return WriteFileAtomically(path, bytes, write_options_);
+  }
+  std::string why;
+  const std::optional<std::string> kept = KeepAside(path, kKeptCopies, why);
+  if (!kept) {
+    Warn(path, "not replaced: it is damaged (" + error + ") and cannot be kept aside: " + why);
+    return false;
+  }
+  Warn(path, "damaged (" + error + "); kept as " + *kept);
+  return WriteFileAtomically(path, bytes, write_options_);
+}
 
 std::string SaveFiles::SlotPath(int slot) const {
   char name[32];
@@ -200,8 +277,8 @@ bool SaveFiles::WriteSlot(int slot, std::span<const uint8_t> bytes) const {
                    std::to_string(kSlotFileBytes));
     return false;
   }
-  EnsureFolder(folder_ + "/save");
-  return WriteFileAtomically(path, bytes, write_options_);
+  if (!SlotFolderUsable()) return false;
+  return Replace(path, bytes, kSlotFileBytes, DecodesAsSlot);
 }
 
 bool SaveFiles::ReadSlot(int slot, std::vector<uint8_t>& bytes, std::string& error) const {
@@ -217,35 +294,37 @@ bool SaveFiles::ReadSlot(int slot, std::vector<uint8_t>& bytes, std::string& err
   return false;
 }
 
-bool SaveFiles::ReadSlotPart(int slot, size_t offset, std::span<uint8_t> into) const {
-  if (!CheckSlot(slot)) return false;
+SaveFileState SaveFiles::ReadSlotPart(int slot, size_t offset, std::span<uint8_t> into) const {
+  if (!CheckSlot(slot)) return SaveFileState::Missing;
   const std::string path = SlotPath(slot);
   ReadOnlyFile file;
   std::string error;
   const SaveFileState state = OpenExact(path, kSlotFileBytes, file, error);
-  if (state == SaveFileState::Missing) return false;
-  if (state == SaveFileState::Ok && ReadAt(file.fd(), offset, into, error)) return true;
+  if (state == SaveFileState::Missing) return state;
+  if (state == SaveFileState::Ok && ReadAt(file.fd(), offset, into, error)) return state;
   Warn(path, error);
-  return false;
+  return SaveFileState::Damaged;
 }
 
-bool SaveFiles::ReadSlotHeader(int slot, SaveHeaderText& header) const {
+SaveFileState SaveFiles::ReadSlotHeader(int slot, SaveHeaderText& header) const {
   std::array<uint8_t, kSaveHeaderBytes> bytes{};
-  return ReadSlotPart(slot, slot_offset::kHeader, bytes) && ReadSaveHeader(bytes, header);
+  const SaveFileState state = ReadSlotPart(slot, slot_offset::kHeader, bytes);
+  if (state != SaveFileState::Ok) return state;
+  return ReadSaveHeader(bytes, header) ? state : SaveFileState::Damaged;
 }
 
 bool SaveFiles::ReadSlotThumbnail(int slot, std::array<uint8_t, kThumbnailBytes>& thumbnail) const {
-  return ReadSlotPart(slot, slot_offset::kThumbnail, thumbnail);
+  return ReadSlotPart(slot, slot_offset::kThumbnail, thumbnail) == SaveFileState::Ok;
 }
 
 bool SaveFiles::SlotExists(int slot) const {
-  if (slot < kFirstSlot || slot > kLastSlot) return false;
-  struct stat info {};
-  return stat(SlotPath(slot).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return slot >= kFirstSlot && slot <= kLastSlot && Present(SlotPath(slot));
 }
 
 bool SaveFiles::DeleteSlot(int slot) const {
   if (!CheckSlot(slot)) return false;
+  if (!Present(SlotPath(slot))) return true;
+  if (!SlotFolderUsable()) return false;
   const std::string path = SlotPath(slot);
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Warn(path, std::string("cannot delete: ") + std::strerror(errno));
@@ -266,7 +345,7 @@ bool SaveFiles::WriteSlotComment(int slot, std::string_view sjis) const {
   }
   const auto field = MakeCommentField(sjis);
   std::memcpy(bytes.data() + kSaveCommentOffset, field.data(), field.size());
-  return WriteFileAtomically(path, bytes, write_options_);
+  return SlotFolderUsable() && WriteFileAtomically(path, bytes, write_options_);
 }
 
 SaveFileState SaveFiles::ReadGlobalData(GlobalData& data) const {
@@ -283,15 +362,7 @@ SaveFileState SaveFiles::ReadGlobalData(GlobalData& data) const {
 bool SaveFiles::WriteGlobalData(const GlobalData& data) const {
   std::array<uint8_t, kGlobalDataBytes> bytes{};
   EncodeGlobalData(data, bytes);
-  return WriteFileAtomically(GlobalDataPath(), bytes, write_options_);
-}
-
-bool SaveFiles::KeepDamagedGlobalData() const {
-  const std::string path = GlobalDataPath();
-  const std::string kept = path + ".bad";
-  if (std::rename(path.c_str(), kept.c_str()) == 0) return true;
-  Warn(path, std::string("cannot keep the damaged file as ") + kept + ": " + std::strerror(errno));
-  return false;
+  return Replace(GlobalDataPath(), bytes, kGlobalDataBytes, DecodesAsGlobalData);
 }
 
 SaveFileState SaveFiles::ReadRecollection(RecollectionData& data) const {
@@ -308,7 +379,7 @@ SaveFileState SaveFiles::ReadRecollection(RecollectionData& data) const {
 bool SaveFiles::WriteRecollection(const RecollectionData& data) const {
   std::array<uint8_t, kRecollectionBytes> bytes{};
   EncodeRecollection(data, bytes);
-  return WriteFileAtomically(RecollectionPath(), bytes, write_options_);
+  return Replace(RecollectionPath(), bytes, kRecollectionBytes, DecodesAsRecollection);
 }
 
 }  // namespace tallow

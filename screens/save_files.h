@@ -16,11 +16,6 @@
 
 namespace tallow {
 
-/// What reading "save0.dat" or "kaiso.dat" found. Damaged covers a file
-/// that exists but cannot be used: wrong size, failed check, not a regular
-/// file, unreadable.
-enum class SaveFileState { Ok, Missing, Damaged };
-
 /// The parts of the process environment that decide the default save folder.
 struct SaveFolderEnvironment {
   std::string xdg_data_home;  ///< $XDG_DATA_HOME; "" when unset
@@ -50,6 +45,13 @@ std::string ChooseSaveFolder(std::string_view save_dir_option, std::string_view 
 /// stderr ("tallow: <file>: <reason>"); a missing slot is not a failure for
 /// the readers of headers and thumbnails, which the list dialog asks about
 /// every slot.
+///
+/// The folder may come from elsewhere (a game folder copied from another
+/// machine), so nothing in it is trusted: the files are never opened through
+/// a symbolic link, "save/" is written only when it is a folder of its own
+/// (not a link), and a file that is not a good one of its kind is never
+/// replaced before it has been kept aside (KeepAside, the newest kKeptCopies
+/// of each name).
 class SaveFiles {
  public:
   /// `folder` is the save folder (see ChooseSaveFolder). `write_options`
@@ -65,6 +67,11 @@ class SaveFiles {
   /// "<folder>/kaiso.dat".
   std::string RecollectionPath() const;
 
+  /// Removes the temporary files that saves of killed processes left in the
+  /// folder and in "save/" (see RemoveStaleTemporaries). For the first use
+  /// of the folder, before anything is written.
+  void RemoveStaleTemporaries() const;
+
   /// Replaces slot `slot` (1..99) with `bytes`, which must be a whole slot
   /// image (220,738 bytes); creates "save/" when missing. On failure the old
   /// file is left as it was.
@@ -73,13 +80,14 @@ class SaveFiles {
   /// why, `bytes` empty) a missing file, anything but a regular file and any size but
   /// 220,738 bytes, without reading more than that.
   bool ReadSlot(int slot, std::vector<uint8_t>& bytes, std::string& error) const;
-  /// Reads the list dialog's texts from the header of slot `slot`. False for
-  /// a missing slot (silently) and for a damaged one.
-  bool ReadSlotHeader(int slot, SaveHeaderText& header) const;
+  /// Reads the list dialog's texts from the header of slot `slot`: Ok, or
+  /// Missing (silently), or Damaged (reported) for anything else at its place.
+  SaveFileState ReadSlotHeader(int slot, SaveHeaderText& header) const;
   /// Reads the thumbnail of slot `slot` (B, G, R, top row first). False for a
   /// missing slot (silently) and for a damaged one.
   bool ReadSlotThumbnail(int slot, std::array<uint8_t, kThumbnailBytes>& thumbnail) const;
-  /// Whether slot `slot` is a regular file.
+  /// Whether anything is at slot `slot`'s place: a save, or a damaged one
+  /// (a link, a folder, a file of the wrong size) that a load must refuse.
   bool SlotExists(int slot) const;
   /// Deletes slot `slot`; true when it is gone afterwards (also when it was missing).
   bool DeleteSlot(int slot) const;
@@ -89,26 +97,34 @@ class SaveFiles {
   bool WriteSlotComment(int slot, std::string_view sjis) const;
 
   /// Reads "save0.dat" into `data` (written only when Ok). Missing is quiet;
-  /// Damaged is reported and leaves the file in place for KeepDamagedGlobalData.
+  /// Damaged is reported and leaves the file in place.
   SaveFileState ReadGlobalData(GlobalData& data) const;
-  /// Replaces "save0.dat" with `data` and its check value.
+  /// Replaces "save0.dat" with `data` and its check value. A damaged file
+  /// there is kept aside first, so that rewriting it from memory never
+  /// destroys the read marks it may still hold.
   bool WriteGlobalData(const GlobalData& data) const;
-  /// Moves a damaged "save0.dat" aside to "save0.dat.bad" (replacing an
-  /// older one), so that rewriting the file from memory never destroys the
-  /// read marks it may still hold.
-  bool KeepDamagedGlobalData() const;
 
   /// Reads "kaiso.dat" into `data` (written only when Ok), as ReadGlobalData.
   SaveFileState ReadRecollection(RecollectionData& data) const;
-  /// Replaces "kaiso.dat" with `data`.
+  /// Replaces "kaiso.dat" with `data`, keeping a damaged file aside first.
   bool WriteRecollection(const RecollectionData& data) const;
 
  private:
+  /// Whether a file of `expected` bytes is a good one of its kind.
+  using Decodes = bool (*)(std::span<const uint8_t> bytes, std::string& error);
+
+  /// Replaces `path` with `bytes`. Whatever is there and is not a regular
+  /// file of `expected` bytes that `decodes` accepts is kept aside first;
+  /// when that fails nothing is written.
+  bool Replace(const std::string& path, std::span<const uint8_t> bytes, size_t expected, Decodes decodes) const;
+  /// Whether "save/" may be written: a folder of its own, created when
+  /// missing; a link or anything else is reported and refused.
+  bool SlotFolderUsable() const;
   /// True for a slot number 1..99; otherwise reports it and returns false.
   bool CheckSlot(int slot) const;
-  /// Fills `into` from byte `offset` of a whole slot file; false for a missing
-  /// slot (quietly) or a damaged one (reported).
-  bool ReadSlotPart(int slot, size_t offset, std::span<uint8_t> into) const;
+  /// Fills `into` from byte `offset` of a whole slot file: Ok, Missing
+  /// (quietly) or Damaged (reported).
+  SaveFileState ReadSlotPart(int slot, size_t offset, std::span<uint8_t> into) const;
 
   std::string folder_;
   AtomicWriteOptions write_options_;

@@ -14,7 +14,10 @@ namespace {
 
 // " 未登録" (not registered) in Shift-JIS: the time column of an empty slot.
 constexpr std::string_view kEmptySlotText = " \x96\xA2\x93\x6F\x98\x5E";
-// What the other columns of an empty row show when the list is filled.
+// " 破損データ" (damaged data) in Shift-JIS: the time column of a slot whose
+// file is there but cannot be read as a save.
+constexpr std::string_view kDamagedSlotText = " \x94\x6A\x91\xB9\x83\x66\x81\x5B\x83\x5E";
+// What the other columns of an empty or damaged row show when the list is filled.
 constexpr std::string_view kEmptyCellText = " ";
 
 constexpr int kLastSaveRow = 98;  // slot 99 is the quick save: it is only loaded
@@ -50,11 +53,14 @@ SlotRow SaveLoadDialog::ReadRow(int slot) {
   char caption[8];
   std::snprintf(caption, sizeof caption, "%02d", slot);
   SaveHeaderText header;
-  if (!host_.ReadSlotHeader(slot, header)) {
-    return SlotRow{slot, false, caption, std::string(kEmptySlotText), std::string(kEmptyCellText),
-                   std::string(kEmptyCellText)};
+  const SaveFileState state = host_.ReadSlotHeader(slot, header);
+  if (state == SaveFileState::Ok) {
+    return SlotRow{slot, true, false, caption, std::move(header.time), std::move(header.details),
+                   std::move(header.comment)};
   }
-  return SlotRow{slot, true, caption, std::move(header.time), std::move(header.details), std::move(header.comment)};
+  const bool damaged = state == SaveFileState::Damaged;
+  return SlotRow{slot, false, damaged, caption, std::string(damaged ? kDamagedSlotText : kEmptySlotText),
+                 std::string(kEmptyCellText), std::string(kEmptyCellText)};
 }
 
 void SaveLoadDialog::Open(SaveLoadMode mode) {
@@ -106,8 +112,9 @@ bool SaveLoadDialog::RunAction() {
   if (!Accepting()) return false;
   const SlotRow& row = rows_[selected_];
   if (mode_ == SaveLoadMode::Load) {
-    // Nothing to load: the dialog stays as it is.
-    if (row.registered) pending_ = SlotAction{SaveLoadMode::Load, row.slot, {}};
+    // Nothing to load: the dialog stays as it is. A damaged slot goes to the
+    // engine, which tells the player that it cannot be loaded.
+    if (row.registered || row.damaged) pending_ = SlotAction{SaveLoadMode::Load, row.slot, {}};
     return true;
   }
   comment_ = CutSjis(comment_, kSaveCommentMaxText);
@@ -123,6 +130,7 @@ bool SaveLoadDialog::DeleteSelected() {
   // A file that could not be removed keeps its row as it was.
   if (!host_.DeleteSlot(row.slot)) return true;
   row.registered = false;
+  row.damaged = false;
   row.time = kEmptySlotText;
   row.details.clear();
   row.comment.clear();

@@ -20,8 +20,9 @@ namespace tallow {
 class SaveSlotHost {
  public:
   virtual ~SaveSlotHost() = default;
-  /// The texts of the slot's header. False when the slot has no readable file.
-  virtual bool ReadSlotHeader(int slot, SaveHeaderText& header) = 0;
+  /// The texts of the slot's header: Ok; Missing for an empty slot; Damaged
+  /// when something is at the slot's place that cannot be read as a save.
+  virtual SaveFileState ReadSlotHeader(int slot, SaveHeaderText& header) = 0;
   /// The slot's 160 x 120 thumbnail (B, G, R, rows from the top). False when
   /// it cannot be read.
   virtual bool ReadSlotThumbnail(int slot, std::span<uint8_t, kThumbnailBytes> out) = 0;
@@ -45,8 +46,9 @@ struct SlotAction {
 struct SlotRow {
   int slot = 0;             ///< 1..99
   bool registered = false;  ///< the slot had a readable file when last looked at
+  bool damaged = false;     ///< the slot's place held something that is not a readable save
   std::string caption;      ///< the slot number as "%02d"
-  std::string time;         ///< " 未登録" (Shift-JIS) for an empty slot
+  std::string time;         ///< " 未登録" (Shift-JIS) for an empty slot, " 破損データ" for a damaged one
   std::string details;
   std::string comment;
 };
@@ -84,7 +86,8 @@ class SaveLoadDialog final : public Dialog {
   /// Moves the selection `delta` rows, stopping at the first and last row.
   bool MoveSelection(int delta);
   /// The action button on the selected row: a save, or a load of a slot that
-  /// holds a game (a load of an empty row does nothing, the dialog stays).
+  /// holds a game or a damaged one (a load of an empty row does nothing, the
+  /// dialog stays).
   bool RunAction();
   /// Double click: selects the row, then the action.
   bool ActivateRow(int row);

@@ -167,6 +167,11 @@ void EncodeSaveSlot(const SaveSlot& slot, std::span<uint8_t, kSlotFileBytes> out
 /// success.
 bool DecodeSaveSlot(std::span<const uint8_t> file, SaveSlot& slot, std::string& error);
 
+/// What reading one of the save files found. Damaged covers anything at the
+/// file's place that cannot be used: a wrong size, a failed check, a link,
+/// something that is not a regular file, an unreadable file.
+enum class SaveFileState { Ok, Missing, Damaged };
+
 /// The parts of a header the list dialog shows, read from a file's first
 /// 128 bytes: time (bytes 0..18), details (from byte 20 up to byte 94) and
 /// the comment (from byte 96), each up to its NUL. False when fewer than 128

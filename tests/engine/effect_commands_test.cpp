@@ -407,18 +407,17 @@ TEST(DirectCommand, MissingPictureOrNumbers) {
 
 // --- movie and the frame effects -------------------------------------------------
 
-// A file that is no movie is reported and the script goes on; a missing
-// one does nothing at all.
-TEST(MovieCommand, AFileThatDoesNotDecodeIsReportedAndAMissingOneIsNot) {
+// A file that is no movie and a missing one are reported, and the script
+// goes on.
+TEST(MovieCommand, AFileThatDoesNotDecodeAndAMissingOneAreReported) {
   StoryRun run("");
   Started(run);
   testing_support::WriteBytes(run.Game() + "/op.mpg", std::vector<uint8_t>{1, 2, 3});
-  for (const auto& [line, reported] :
-       std::vector<std::pair<std::string, bool>>{{"*movie op.mpg", true}, {"*movie missing.mpg", false}}) {
+  for (const std::string line : {"*movie op.mpg", "*movie missing.mpg"}) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunCommand(run, line), 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.find("not played") != std::string::npos, reported) << line << ": " << err;
+    EXPECT_NE(err.find("not played"), std::string::npos) << line << ": " << err;
     EXPECT_EQ(run.form->gates.PresentationBusy, 0);
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/movie_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,6 +152,47 @@ TEST(MoviePlayer, WindowsFolderSeparatorsName) {
     std::filesystem::copy_file(kDemoMovie, run.Game() + "/" + file);
     StartMovie(run);
     EXPECT_TRUE(run.form->movie.Showing()) << line;
+  }
+}
+
+// A movie is a file of the game folder: names that lead out of it, and
+// whatever is not a regular file, are refused with a warning that names the
+// script line, and the story goes on. Each of the files outside is a movie
+// that would play.
+TEST(MoviePlayer, NamesOutsideTheGameFolderAndWhatIsNoMovieFileAreRefused) {
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {kDemoMovie, "not a file of the game folder"},
+      {"../outside/x.webm", "not a file of the game folder"},
+      {"..\\..\\..\\..\\..\\etc\\passwd", "not a file of the game folder"},
+      {"missing.webm", "no such file"},
+      {"fifo.webm", "not a regular file"},
+      {"folder.webm", "not a regular file"},
+      {"zero.webm", "a link leads out of the game folder"},
+      {"outside.webm", "a link leads out of the game folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryRun run("*movie " + c.name + "\n!V001=1\n");
+    const std::filesystem::path game = run.Game();
+    std::filesystem::create_directories(game.parent_path() / "outside");
+    std::filesystem::copy_file(kDemoMovie, game.parent_path() / "outside/x.webm");
+    ASSERT_EQ(mkfifo((game / "fifo.webm").c_str(), 0600), 0);
+    std::filesystem::create_directories(game / "folder.webm");
+    std::filesystem::create_symlink("/dev/zero", game / "zero.webm");
+    std::filesystem::create_symlink(game.parent_path() / "outside/x.webm", game / "outside.webm");
+    testing::internal::CaptureStderr();
+    run.FirstPass();
+    RunUntil(run, 500);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(run.form->movie.Showing());
+    EXPECT_EQ(run.form->vars.V[1], 1) << "the story goes on";
+    const std::string line = "(script main, line at byte 0): *movie ";
+    EXPECT_NE(warnings.find(c.reason), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(line), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find(line), warnings.rfind(line)) << "one warning: " << warnings;
   }
 }
 

@@ -2,11 +2,14 @@
 // engine and loaded by another gives back the same state; damaged slots and
 // system data are refused or kept without losing what the player has.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/state_dump.h"
+#include "resources/kept_copy.h"
 #include "screens/global_data.h"
 #include "screens/save_slot.h"
 #include "tests/engine/story_fixture.h"
@@ -134,11 +137,33 @@ TEST(SaveGame, ADamagedSystemDataFileKeepsWhatMemoryHolds) {
   game.form().UpdateGlobalData();
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(game.form().play.ReadMarks.Test(5)) << "the read mark in memory survives";
-  EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+  const std::vector<std::string> kept = KeptCopyNames(game.run.Game(), "save0.dat");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(testing_support::ReadFileBytes(game.run.Game() + "/" + kept[0]), bytes);
   GlobalData data;
   std::string error;
   ASSERT_TRUE(DecodeGlobalData(testing_support::ReadFileBytes(path), data, error)) << error;
   EXPECT_EQ(data.read_marks[0] & (1 << 5), 1 << 5);
+}
+
+// A recollection file that does not read (one byte too many) is kept aside
+// at the start, records and all, before an empty one takes its place.
+TEST(SaveGame, ADamagedRecollectionFileIsKeptAsideAtTheStart) {
+  StoryRun run(kMain, {{"sub", kSub}});
+  RecollectionData records;
+  records.slots[1][0] = 42;
+  std::vector<uint8_t> bytes(kRecollectionBytes);
+  EncodeRecollection(records, std::span<uint8_t, kRecollectionBytes>(bytes.data(), kRecollectionBytes));
+  bytes.push_back(0);
+  testing_support::WriteBytes(run.Game() + "/kaiso.dat", bytes);
+  testing::internal::CaptureStderr();
+  run.FirstPass();
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warnings.find("kaiso.dat: the file holds 2641 bytes"), std::string::npos) << warnings;
+  const std::vector<std::string> kept = KeptCopyNames(run.Game(), "kaiso.dat");
+  ASSERT_EQ(kept.size(), 1u) << warnings;
+  EXPECT_EQ(testing_support::ReadFileBytes(run.Game() + "/" + kept[0]), bytes);
+  EXPECT_EQ(std::filesystem::file_size(run.Game() + "/kaiso.dat"), kRecollectionBytes);
 }
 
 // Frame-loop passes up to virtual time `ms`, as the application loop runs them.
@@ -208,6 +233,29 @@ TEST(SaveGame, DamagedSlotsAreRefusedAndTheGameGoesOn) {
   }
 }
 
+// Whatever else sits in a slot's place is not an empty slot: its load is
+// refused with the message as a damaged save's is, and nothing changes.
+TEST(SaveGame, WhatIsNotASaveInASlotsPlaceIsRefusedWithTheMessage) {
+  SaveRun game;
+  game.run.RunToWait();
+  ASSERT_TRUE(game.form().SaveGame(7, true));
+  std::filesystem::create_directories(game.SlotFile(2));
+  std::filesystem::create_symlink(game.SlotFile(7), game.SlotFile(3));
+  ASSERT_EQ(mkfifo(game.SlotFile(4).c_str(), 0600), 0);
+  for (const int slot : {2, 3, 4}) {
+    SCOPED_TRACE(slot);
+    const std::string before = game.Dump();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.form().LoadGame(slot, true));
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("このデータはロードできません。"), std::string::npos) << message;
+    EXPECT_EQ(game.Dump(), before);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(game.form().LoadGame(5, true));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an empty slot loads nothing, quietly";
+}
+
 TEST(SaveGame, ASaveCutShortByTheDiskLeavesThePreviousSlotAsItWas) {
   SaveRun game;
   game.run.RunToWait();
@@ -229,12 +277,13 @@ TEST(SaveGame, ASaveCutShortByTheDiskLeavesThePreviousSlotAsItWas) {
 TEST(SaveGame, ASaveThatCannotBeWrittenIsReportedAndNothingElseOfItRuns) {
   SaveRun game;
   game.run.RunToWait();
-  // The slot's place is taken by a folder: nothing can be renamed over it.
-  std::filesystem::create_directories(game.SlotFile(8));
+  // The slot folder's place is taken by a file: no slot can be written.
+  std::filesystem::create_directories(game.run.Game());
+  testing_support::WriteBytes(game.run.Game() + "/save", {1});
   testing::internal::CaptureStderr();
   EXPECT_FALSE(game.form().SaveGame(8, true));
   const std::string message = testing::internal::GetCapturedStderr();
-  EXPECT_NE(message.find("save08.dat"), std::string::npos) << "the reason names the file: " << message;
+  EXPECT_NE(message.find("/save: not a folder"), std::string::npos) << "the reason names the file: " << message;
   EXPECT_NE(message.find("セーブできませんでした"), std::string::npos) << "the player is told: " << message;
   EXPECT_EQ(game.form().gates.PresentationBusy, 0);
   EXPECT_EQ(game.form().settings.LastSaveSlot, 0) << "nothing else of the save ran";

@@ -112,5 +112,28 @@ TEST(SaveLoadDialogRun, LoadingAnEmptyRowKeepsTheListAndAnActionGivesTheStoryBac
   EXPECT_TRUE(Contains(loaded.Row(1), "二頁目")) << loaded.Row(1);
 }
 
+// A slot file cut short shows as damaged, not as empty, and loading it tells
+// the player so; the story then goes on as it was.
+TEST(SaveLoadDialogRun, ADamagedSlotIsListedAsSuchAndItsLoadIsAnswered) {
+  StoryRun run(kTwoPages);
+  std::vector<uint8_t> cut = SlotHeader("2024/02/03 04:05:06  灯りの記録", "三番");
+  cut.pop_back();
+  testing_support::WriteBytes(run.Game() + "/save/save03.dat", cut);
+  testing::internal::CaptureStderr();
+  run.Start(3000, "1000 char l\n1100 dialog select slots 2\n1200 dialog click action\n2000 click 400 500\n");
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Contains(messages, "[message] Error!: このデータはロードできません。")) << messages;
+  const std::string dump = StateDumpJson(*run.form);
+  EXPECT_FALSE(Contains(dump, "\"Dialog\"")) << dump;
+  EXPECT_TRUE(Contains(run.Row(1), "二頁目")) << run.Row(1);
+
+  StoryRun listed(kTwoPages);
+  testing_support::WriteBytes(listed.Game() + "/save/save03.dat", cut);
+  testing::internal::CaptureStderr();
+  listed.Start(2000, "1000 char l\n");
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Contains(StateDumpJson(*listed.form), "[\"03\",\" 破損データ\",\" \",\" \"]"));
+}
+
 }  // namespace
 }  // namespace tallow

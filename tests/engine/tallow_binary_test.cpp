@@ -231,6 +231,56 @@ TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
   }
 }
 
+// A game folder copied from elsewhere may hold links where the save files
+// belong: a start, a save and the close write none of them through the link,
+// and the files the links lead to stay byte for byte.
+TEST_F(TallowBinary, LinksPlantedInTheSaveFolderLeaveTheirTargetsAsTheyWere) {
+  const std::string game = dir_.Sub("game");
+  WriteGame(game, {{"_config", "TITLE:灯りの試験\nMAKER_REG:Software\\TallowTest\nGAME_ID:Bin\n"},
+                   {"main", "!S000=0\n一頁目\n\\\n"}});
+  const std::string bashrc = "export PATH=$HOME/bin:$PATH\n";
+  std::filesystem::create_directories(game + "/save");
+  for (const char* name : {"save/save01.dat", "save0.dat", "kaiso.dat"}) {
+    const std::string target = dir_.Sub(std::string("target-") + std::filesystem::path(name).filename().string());
+    std::ofstream(target) << bashrc;
+    std::filesystem::create_symlink(target, game + "/" + name);
+  }
+  std::ofstream(dir_.Sub("save.txt")) << "1000 char s\n1200 dialog select slots 0\n1400 dialog click action\n2000 close\n";
+  const Outcome o = RunTallow(dir_, base_ + "--input " + dir_.Sub("save.txt") + " --run-for 3000 " + game);
+  EXPECT_EQ(o.status, 0) << o.err;
+  for (const char* name : {"save01.dat", "save0.dat", "kaiso.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadText(dir_.Sub(std::string("target-") + name)), bashrc);
+  }
+  EXPECT_EQ(std::filesystem::file_size(game + "/save/save01.dat"), 220738u) << o.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(game + "/save0.dat"))) << o.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(game + "/kaiso.dat"))) << o.err;
+}
+
+// Saves killed half way leave their temporary files; the next start removes
+// those of processes that are gone, and nothing else.
+TEST_F(TallowBinary, TemporariesOfKilledSavesGoAtTheNextStart) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string game = dir_.Sub("game");
+  const std::string ended = ".tmp-" + std::to_string(child) + "-0";
+  const std::string running = ".tmp-" + std::to_string(getpid()) + "-0";
+  std::filesystem::create_directories(game + "/save");
+  for (const std::string name : {"save/save01.dat" + ended, "save/save99.dat" + ended, "save0.dat" + ended,
+                                 "kaiso.dat" + ended, "save/save02.dat" + running, "qz_data.tlw" + ended}) {
+    std::ofstream(game + "/" + name) << std::string(1000, 'x');
+  }
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 500 " + game);
+  EXPECT_EQ(o.status, 0) << o.err;
+  for (const std::string name : {"save/save01.dat" + ended, "save/save99.dat" + ended, "save0.dat" + ended,
+                                 "kaiso.dat" + ended}) {
+    EXPECT_FALSE(std::filesystem::exists(game + "/" + name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(game + "/save/save02.dat" + running)) << "this test's process still runs";
+  EXPECT_TRUE(std::filesystem::exists(game + "/qz_data.tlw" + ended)) << "not a save file";
+}
+
 // The state dump without the clock and pass counters, which differ between
 // two runs by their length alone, and without the sound slots, which hold
 // the save screen's sound in one run and the load screen's in the other.

@@ -69,6 +69,31 @@ TEST_F(SceneCommandsTest, PicturesWaitForTheNextCharacterAfterGrb) {
   EXPECT_EQ(Window(0, 0), Grey(10));
 }
 
+// Every picture a command asks for and does not show is reported, once per
+// command, to the engine (which names the script line).
+TEST_F(SceneCommandsTest, PicturesThatAreNotShownAreReported) {
+  std::vector<std::string> warnings;
+  hooks.warn = [&](std::string_view message) { warnings.emplace_back(message); };
+  const struct {
+    const char* argument;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"A01 4", {}},
+      {"X01 4", {"picture \"X01\" not shown: the name of a picture starts with A (background), S (colour) or B "
+                 "(character)"}},
+      {"A99", {"background \"A99\" not found"}},
+      {"B99", {"sprite \"B99\" not found", "sprite mask \"M99\" not found"}},
+  };
+  for (const auto& c : cases) {
+    warnings.clear();
+    scene.PictureCommand(c.argument, false);
+    EXPECT_EQ(warnings, c.expected) << c.argument;
+  }
+  warnings.clear();
+  scene.OverlayCommand("OV9,0");
+  EXPECT_EQ(warnings, std::vector<std::string>{"overlay \"OV9\" not found"});
+}
+
 TEST_F(SceneCommandsTest, SidesAndSkippingWithoutDrawing) {
   scene.PictureCommand("A01 4", false);
   scene.PictureCommand("B01 4", false);

@@ -101,6 +101,9 @@ class StageFixture : public ::testing::Test {
     h.background_requested = [this](std::string_view n) {
       if (hooks.background_requested) hooks.background_requested(n);
     };
+    h.warn = [this](std::string_view message) {
+      if (hooks.warn) hooks.warn(message);
+    };
     return h;
   }
 };

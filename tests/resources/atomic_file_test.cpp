@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tests/resources/resource_fixtures.h"
 
@@ -105,6 +107,75 @@ TEST(AtomicFile, WritesThroughSymbolicLinksAndKeepsThem) {
   }
   EXPECT_EQ(FilesIn(folder / "real"), 2u);
   EXPECT_EQ(FilesIn(folder / "links"), 4u);
+}
+
+// Files of a folder that others may have filled: a link planted where the file belongs makes the
+// write fail, and neither the link nor the file it leads to changes.
+TEST(AtomicFile, WithoutFollowingLinksAPlantedLinkIsRefused) {
+  TempFolder folder;
+  WriteText(folder / "elsewhere.txt", "the user's own file");
+  fs::create_symlink(folder / "elsewhere.txt", folder / "save.dat");
+  fs::create_symlink("missing.txt", folder / "dangling.dat");
+  AtomicWriteOptions options;
+  options.follow_links = false;
+  for (const char* name : {"save.dat", "dangling.dat"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    options.error = &error;
+    EXPECT_FALSE(WriteFileAtomically(folder / name, Bytes("new"), options));
+    EXPECT_NE(error.find("a symbolic link"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(folder / name));
+  }
+  EXPECT_EQ(ReadText(folder / "elsewhere.txt"), "the user's own file");
+  EXPECT_FALSE(fs::exists(folder / "missing.txt"));
+  EXPECT_EQ(FilesIn(folder.path()), 3u) << "no temporary file is left";
+  // A plain file is written as always.
+  ASSERT_TRUE(WriteFileAtomically(folder / "plain.dat", Bytes("new"), options));
+  EXPECT_EQ(ReadText(folder / "plain.dat"), "new");
+}
+
+// The id of a process that has ended (and been waited for).
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(AtomicFile, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
+  TempFolder folder;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(getppid());
+  const std::string own = std::to_string(getpid());
+  WriteText(folder / "elsewhere.txt", "kept");
+  const struct {
+    std::string name;
+    char kind;  // 'f' file, 'l' link to elsewhere.txt, 'd' folder
+    bool removed;
+  } cases[] = {
+      {"save0.dat.tmp-" + ended + "-0", 'f', true},
+      {"save0.dat.tmp-" + ended + "-17", 'f', true},
+      {"save0.dat.tmp-" + own + "-0", 'f', true},  // an earlier process with this id
+      {"save0.dat.tmp-" + running + "-0", 'f', false},
+      {"save0.dat.tmp-" + ended + "-1", 'l', false},
+      {"save0.dat.tmp-" + ended + "-2", 'd', false},
+      {"other.dat.tmp-" + ended + "-0", 'f', false},  // not a file the caller writes
+      {"save0.dat.tmp-" + ended, 'f', false},
+      {"save0.dat.tmp-x" + ended + "-0", 'f', false},
+      {"save0.dat.tmp-" + ended + "-0.bak", 'f', false},
+      {".tmp-" + ended + "-0", 'f', false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder / c.name;
+    if (c.kind == 'f') WriteText(path, "partial");
+    if (c.kind == 'l') fs::create_symlink(folder / "elsewhere.txt", path);
+    if (c.kind == 'd') fs::create_directories(path);
+  }
+  const size_t removed = RemoveStaleTemporaries(folder.path(), [](std::string_view name) { return name == "save0.dat"; });
+  EXPECT_EQ(removed, 3u);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.name;
+  EXPECT_EQ(ReadText(folder / "elsewhere.txt"), "kept");
+  EXPECT_EQ(RemoveStaleTemporaries(folder / "missing", [](std::string_view) { return true; }), 0u);
 }
 
 TEST(AtomicFile, AReplacedFileKeepsItsPermissions) {

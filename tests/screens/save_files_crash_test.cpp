@@ -103,6 +103,11 @@ TEST(SaveFilesCrash, KilledWriterAlwaysLeavesAWholeImage) {
   }
   // Not a check (timing decides), but a sign that the kills landed at different points.
   RecordProperty("rounds_ending_on_b", ended_on_b);
+
+  // The killed writers' temporary files go at the next first use of the folder.
+  RecordProperty("temporaries_left", static_cast<int>(FilesIn(folder / "save").size()) - 1);
+  files.RemoveStaleTemporaries();
+  EXPECT_EQ(FilesIn(folder / "save"), std::vector<std::string>{"save05.dat"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/kept_copy.h"
 #include "tests/screens/save_fixtures.h"
 #include "tests/support/test_files.h"
 
@@ -58,7 +60,7 @@ TEST(SaveFiles, SlotWriteReadHeaderThumbnailAndDelete) {
   EXPECT_EQ(read, image);
 
   SaveHeaderText header;
-  ASSERT_TRUE(files.ReadSlotHeader(12, header));
+  ASSERT_EQ(files.ReadSlotHeader(12, header), SaveFileState::Ok);
   EXPECT_EQ(header.time, "2025/01/02 03:04:05");
   EXPECT_EQ(header.details, " Title");
   EXPECT_EQ(header.comment, "note");
@@ -83,14 +85,22 @@ TEST(SaveFiles, ReadSlotRefusesAnythingButAWholeRegularFile) {
   WriteBytes(files.SlotPath(3), longer);
   fs::create_directories(files.SlotPath(4));
   ASSERT_EQ(mkfifo(files.SlotPath(5).c_str(), 0600), 0);  // opening it for reading must not hang
+  WriteBytes(folder / "elsewhere.dat", image);
+  fs::create_symlink(folder / "elsewhere.dat", files.SlotPath(6));  // a good save, but not followed
 
   const struct {
     int slot;
     const char* reason;
+    SaveFileState state;
   } cases[] = {
-      {1, "does not exist"},  {2, "220737 bytes instead of 220738"}, {3, "882952 bytes"},
-      {4, "not a regular file"}, {5, "not a regular file"},         {0, "no such slot"},
-      {100, "no such slot"},
+      {1, "does not exist", SaveFileState::Missing},
+      {2, "220737 bytes instead of 220738", SaveFileState::Damaged},
+      {3, "882952 bytes", SaveFileState::Damaged},
+      {4, "not a regular file", SaveFileState::Damaged},
+      {5, "not a regular file", SaveFileState::Damaged},
+      {6, "a symbolic link", SaveFileState::Damaged},
+      {0, "no such slot", SaveFileState::Missing},
+      {100, "no such slot", SaveFileState::Missing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -109,10 +119,11 @@ TEST(SaveFiles, ReadSlotRefusesAnythingButAWholeRegularFile) {
 
     SaveHeaderText header;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(files.ReadSlotHeader(c.slot, header));
+    EXPECT_EQ(files.ReadSlotHeader(c.slot, header), c.state) << "the list shows a damaged slot as damaged";
     ::testing::internal::GetCapturedStderr();
+    // Anything in a slot's place is there for a load, which then refuses it.
+    EXPECT_EQ(files.SlotExists(c.slot), c.state == SaveFileState::Damaged);
   }
-  EXPECT_FALSE(files.SlotExists(4)) << "a folder is not a save";
 }
 
 TEST(SaveFiles, ListReadsAreQuietForMissingSlotsOnly) {
@@ -121,13 +132,13 @@ TEST(SaveFiles, ListReadsAreQuietForMissingSlotsOnly) {
   std::array<uint8_t, kThumbnailBytes> thumbnail{};
   SaveHeaderText header;
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(files.ReadSlotHeader(7, header));
+  EXPECT_EQ(files.ReadSlotHeader(7, header), SaveFileState::Missing);
   EXPECT_FALSE(files.ReadSlotThumbnail(7, thumbnail));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
   WriteBytes(files.SlotPath(7), std::vector<uint8_t>(kSaveHeaderBytes, 'x'));
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(files.ReadSlotHeader(7, header));
+  EXPECT_EQ(files.ReadSlotHeader(7, header), SaveFileState::Damaged);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("save07.dat: the file holds 128 bytes"), std::string::npos);
 }
 
@@ -159,7 +170,7 @@ TEST(SaveFiles, CommentPatchesOnlyTheHeaderOfAGoodSlot) {
   std::copy(field.begin(), field.end(), expected.begin() + kSaveCommentOffset);
   EXPECT_EQ(ReadBytes(files.SlotPath(8)), expected);
   SaveHeaderText header;
-  ASSERT_TRUE(files.ReadSlotHeader(8, header));
+  ASSERT_EQ(files.ReadSlotHeader(8, header), SaveFileState::Ok);
   EXPECT_EQ(header.comment, sixteen_wide.substr(0, 30));
 
   // A missing slot is not created; a damaged one is not touched.
@@ -190,27 +201,32 @@ TEST(SaveFiles, GlobalDataMissingDamagedAndKeptAside) {
   ASSERT_EQ(files.ReadGlobalData(*read), SaveFileState::Ok);
   EXPECT_EQ(read->read_marks[100], 0x5A);
   EXPECT_EQ(SpriteShowCount(*read), 31);
+  EXPECT_TRUE(KeptCopyNames(folder.path(), "save0.dat").empty()) << "a good file is replaced without a copy";
 
   // A short file and a file whose contents no longer match their check.
   const std::vector<uint8_t> good = ReadBytes(files.GlobalDataPath());
   std::vector<uint8_t> flipped = good;
   flipped[2000] ^= 1;
   const std::vector<std::vector<uint8_t>> damaged = {std::vector<uint8_t>(good.begin(), good.begin() + 640), flipped};
-  for (const auto& bytes : damaged) {
-    WriteBytes(files.GlobalDataPath(), bytes);
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    WriteBytes(files.GlobalDataPath(), damaged[i]);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(files.ReadGlobalData(*read), SaveFileState::Damaged);
     const std::string warning = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("tallow: " + files.GlobalDataPath() + ": "), std::string::npos) << warning;
-    // Kept aside whole, replacing the one kept before.
-    ASSERT_TRUE(files.KeepDamagedGlobalData());
-    EXPECT_FALSE(fs::exists(files.GlobalDataPath()));
-    EXPECT_EQ(ReadBytes(files.GlobalDataPath() + ".bad"), bytes);
+    // Rewriting it keeps the damaged file aside whole, beside the copies kept before.
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(files.WriteGlobalData(*data));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("kept as"), std::string::npos);
+    const std::vector<std::string> kept = KeptCopyNames(folder.path(), "save0.dat");
+    ASSERT_EQ(kept.size(), i + 1);
+    EXPECT_EQ(ReadBytes(folder / kept.back()), damaged[i]);
+    EXPECT_EQ(ReadBytes(files.GlobalDataPath()), good);
   }
   EXPECT_EQ(read->read_marks[100], 0x5A) << "a damaged file never reaches memory";
 }
 
-TEST(SaveFiles, RecollectionMissingWrittenAndDamaged) {
+TEST(SaveFiles, RecollectionMissingWrittenDamagedAndKeptAside) {
   TempFolder folder;
   const SaveFiles files(folder.path());
   auto data = std::make_unique<RecollectionData>();
@@ -221,10 +237,105 @@ TEST(SaveFiles, RecollectionMissingWrittenAndDamaged) {
   auto read = std::make_unique<RecollectionData>();
   ASSERT_EQ(files.ReadRecollection(*read), SaveFileState::Ok);
   EXPECT_EQ(read->slots[2][3], 17);
-  WriteBytes(files.RecollectionPath(), std::vector<uint8_t>(2000));
+  // One byte too many: the records are all still in it, so it is kept.
+  std::vector<uint8_t> longer = ReadBytes(files.RecollectionPath());
+  longer.push_back(0);
+  WriteBytes(files.RecollectionPath(), longer);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(files.ReadRecollection(*read), SaveFileState::Damaged);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("kaiso.dat: the file holds 2000 bytes"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("kaiso.dat: the file holds 2641 bytes"), std::string::npos);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(files.WriteRecollection(RecollectionData{}));
+  ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> kept = KeptCopyNames(folder.path(), "kaiso.dat");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / kept[0]), longer);
+}
+
+// Links planted in a save folder that came from elsewhere: no save, start or
+// comment writes through them, and the files they lead to stay byte for byte.
+TEST(SaveFiles, PlantedLinksAreKeptAsideNeverWrittenThrough) {
+  TempFolder folder;
+  const std::string game = folder / "game";
+  const SaveFiles files(game);
+  const std::vector<uint8_t> bashrc(300, 'b');
+  WriteBytes(folder / "bashrc", bashrc);
+  fs::create_directories(game + "/save");
+  fs::create_symlink(folder / "bashrc", files.SlotPath(1));
+  fs::create_symlink(folder / "bashrc", files.GlobalDataPath());
+  fs::create_symlink(folder / "bashrc", files.RecollectionPath());
+
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(files.WriteSlot(1, Encode(*FullSlot())));
+  ASSERT_TRUE(files.WriteGlobalData(GlobalData{}));
+  ASSERT_TRUE(files.WriteRecollection(RecollectionData{}));
+  EXPECT_TRUE(files.WriteSlotComment(1, "note"));
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(warnings.find("a symbolic link"), std::string::npos) << warnings;
+  EXPECT_EQ(ReadBytes(folder / "bashrc"), bashrc);
+  for (const std::string& path : {files.SlotPath(1), files.GlobalDataPath(), files.RecollectionPath()}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    const fs::path file(path);
+    const std::vector<std::string> kept = KeptCopyNames(file.parent_path().string(), file.filename().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::read_symlink(file.parent_path() / kept[0]), folder / "bashrc") << "the link itself is kept";
+  }
+
+  // "save/" itself a link to another folder: no slot is written or deleted through it.
+  const SaveFiles other(folder / "other");
+  fs::create_directories(folder / "other");
+  WriteBytes(folder / "elsewhere/save02.dat", bashrc);
+  fs::create_symlink(folder / "elsewhere", folder / "other/save");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(other.WriteSlot(1, Encode(*FullSlot())));
+  EXPECT_FALSE(other.DeleteSlot(2));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("other/save: a symbolic link"), std::string::npos);
+  EXPECT_EQ(FilesIn(folder / "elsewhere"), std::vector<std::string>{"save02.dat"});
+  EXPECT_EQ(ReadBytes(folder / "elsewhere/save02.dat"), bashrc);
+}
+
+// A save over a slot whose file does not load keeps that file first.
+TEST(SaveFiles, SavingOverADamagedSlotKeepsItAside) {
+  TempFolder folder;
+  const SaveFiles files(folder.path());
+  const std::vector<uint8_t> good = Encode(*FullSlot(1));
+  std::vector<uint8_t> bad_depth = good;
+  PokeWord(bad_depth, snapshot_word::kCallDepth, 10);
+  const std::vector<std::vector<uint8_t>> damaged = {std::vector<uint8_t>(good.begin(), good.end() - 1), bad_depth};
+  for (const auto& bytes : damaged) {
+    WriteBytes(files.SlotPath(4), bytes);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(files.WriteSlot(4, good));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(files.SlotPath(4)), good);
+  }
+  const std::vector<std::string> kept = KeptCopyNames(folder / "save", "save04.dat");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(ReadBytes(folder / "save/" + kept[0]), damaged[0]);
+  EXPECT_EQ(ReadBytes(folder / "save/" + kept[1]), damaged[1]);
+  ASSERT_TRUE(files.WriteSlot(4, Encode(*FullSlot(2))));
+  EXPECT_EQ(KeptCopyNames(folder / "save", "save04.dat").size(), 2u) << "a good save is replaced without a copy";
+}
+
+TEST(SaveFiles, TemporariesOfEndedSavesAreRemovedAndNothingElse) {
+  TempFolder folder;
+  const SaveFiles files(folder.path());
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string ended = ".tmp-" + std::to_string(child) + "-0";
+  for (const char* name : {"save0.dat", "kaiso.dat", "save/save07.dat", "save/save99.dat"}) {
+    WriteBytes(folder / (name + ended), std::vector<uint8_t>(100));
+  }
+  for (const char* name : {"qz_data.tlw", "save/notes.txt", "save/save7.dat", "save0.dat.bad-20250101-000000"}) {
+    WriteBytes(folder / (name + ended), std::vector<uint8_t>(100));
+  }
+  files.RemoveStaleTemporaries();
+  EXPECT_EQ(FilesIn(folder.path()).size(), 3u);  // "save", and the temporaries of qz_data.tlw and the kept copy
+  EXPECT_EQ(FilesIn(folder / "save").size(), 2u);
+  EXPECT_FALSE(fs::exists(folder / ("save0.dat" + ended)));
+  EXPECT_FALSE(fs::exists(folder / ("save/save07.dat" + ended)));
 }
 
 TEST(SaveFolder, ChoosesOptionThenGameFolderThenDataHome) {

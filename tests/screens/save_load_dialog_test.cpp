@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 // Shift-JIS texts used below.
 const std::string kEmpty = " \x96\xA2\x93\x6F\x98\x5E";  // " 未登録"
+const std::string kDamaged = " \x94\x6A\x91\xB9\x83\x66\x81\x5B\x83\x5E";  // " 破損データ"
 const std::string kA = "\x82\xA0";                      // あ
 
 // A save folder in memory that notes what the dialog asked of it.
@@ -24,6 +26,7 @@ class FakeShelf final : public SaveSlotHost {
     bool has_thumbnail = true;
   };
   std::map<int, Slot> slots;
+  std::set<int> damaged;  ///< something is at the slot's place that does not read as a save
   std::vector<std::pair<int, std::string>> comments_written;
   std::vector<int> deleted;
   bool refuse_writes = false;
@@ -33,11 +36,12 @@ class FakeShelf final : public SaveSlotHost {
     slots[slot] = Slot{{std::move(time), std::move(details), std::move(comment)}, true};
   }
 
-  bool ReadSlotHeader(int slot, SaveHeaderText& header) override {
+  SaveFileState ReadSlotHeader(int slot, SaveHeaderText& header) override {
+    if (damaged.contains(slot)) return SaveFileState::Damaged;
     const auto it = slots.find(slot);
-    if (it == slots.end()) return false;
+    if (it == slots.end()) return SaveFileState::Missing;
     header = it->second.header;
-    return true;
+    return SaveFileState::Ok;
   }
   bool ReadSlotThumbnail(int slot, std::span<uint8_t, kThumbnailBytes> out) override {
     const auto it = slots.find(slot);
@@ -275,6 +279,41 @@ TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
   EXPECT_FALSE(dialog.TakeAction());
   EXPECT_TRUE(dialog.IsOpen());
   EXPECT_TRUE(dialog.action_enabled());
+}
+
+// A slot file that does not read as a save (a wrong size, a link) is not an
+// empty slot: the list says so, and a load of it goes to the engine, which
+// tells the player it cannot be loaded.
+TEST(SaveLoadDialog, ADamagedSlotShowsAsDamagedAndItsLoadGoesToTheEngine) {
+  FakeShelf shelf;
+  PutThreeGames(shelf);
+  shelf.damaged = {3};
+  SaveLoadDialog dialog(shelf);
+  for (const SaveLoadMode mode : {SaveLoadMode::Load, SaveLoadMode::Save}) {
+    dialog.Open(mode);
+    ASSERT_TRUE(dialog.SelectRow(2));
+    const SlotRow& row = dialog.rows()[2];
+    EXPECT_TRUE(row.damaged);
+    EXPECT_FALSE(row.registered);
+    EXPECT_EQ(row.time, kDamaged);
+    EXPECT_EQ(row.details, " ");
+    EXPECT_EQ(row.comment, " ");
+    EXPECT_FALSE(dialog.store_comment_enabled());
+    EXPECT_FALSE(dialog.has_thumbnail());
+    EXPECT_EQ(dialog.comment(), "");
+    ASSERT_TRUE(dialog.Click("action"));
+    const std::optional<SlotAction> action = dialog.TakeAction();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->mode, mode);
+    EXPECT_EQ(action->slot, 3);
+    dialog.Close();
+  }
+  // Deleting it empties the row.
+  dialog.Open(SaveLoadMode::Load);
+  ASSERT_TRUE(dialog.SelectRow(2));
+  ASSERT_TRUE(dialog.Click("delete"));
+  EXPECT_FALSE(dialog.rows()[2].damaged);
+  EXPECT_EQ(dialog.rows()[2].time, kEmpty);
 }
 
 TEST(SaveLoadDialog, TheActionWaitsForTheEngineWithEveryControlRefused) {
