@@ -274,7 +274,9 @@ TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
   EXPECT_TRUE(dialog.Key(DialogKey::Return));
   EXPECT_FALSE(dialog.TakeAction());
   EXPECT_TRUE(dialog.IsOpen());
-  EXPECT_TRUE(dialog.action_enabled());
+  EXPECT_FALSE(dialog.action_enabled()) << "nothing to load: the button shows it";
+  ASSERT_TRUE(dialog.SelectRow(1));
+  EXPECT_TRUE(dialog.action_enabled()) << "no action left waiting";
 }
 
 TEST(SaveLoadDialog, TheActionWaitsForTheEngineWithEveryControlRefused) {
