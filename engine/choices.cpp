@@ -160,8 +160,11 @@ void Choices::DrawFullScreenList() {
     if (!r.present) continue;  // a "$" option has no place in this layout
     DrawOptionPicture(screen, r.x0, r.y0, sww_);
     DrawOptionPicture(chosen, r.x0, r.y0, sww2_);
-    f.glyphs.DrawTextCentred(option.Text(), (r.x0 + r.x1) / 2, r.y0 + 5, 7, screen);
-    f.glyphs.DrawTextCentred(option.Text(), (r.x0 + r.x1) / 2, r.y0 + 5, 4, chosen);
+    // 5 pixels down suits a picture about a text row high; a taller one gets
+    // its text in the middle, as the window layout's bands do.
+    const int text_y = r.y0 + std::max(5, (r.y1 - r.y0) / 2 - f.layout[FONT_SIZE] / 2 - 3);
+    f.glyphs.DrawTextCentred(option.Text(), (r.x0 + r.x1) / 2, text_y, 7, screen);
+    f.glyphs.DrawTextCentred(option.Text(), (r.x0 + r.x1) / 2, text_y, 4, chosen);
   }
   f.glyphs.SetTextColour(0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bmp_reader.h"
+#include "engine/key_help.h"
 #include "engine/main_menu.h"
 #include "engine/tform1.h"
 
@@ -502,6 +503,10 @@ void InputRouter::FormKeyDown(Key key) {
     case Key::Left:
       if (!f.EffectAnimationActive() && st.InteractionMode == 0) f.page_view.OpenPageView();
       break;
+    case Key::F1:
+      // F1 is where a player looks for help; the config stays on C and the menus.
+      ShowKeyHelp(f);
+      break;
     default:
       if (key >= Key::F1 && key <= Key::F12) {
         f.QuickButtonKey(static_cast<int>(key) - static_cast<int>(Key::F1) + 1);
@@ -705,6 +710,9 @@ void InputRouter::MenuClick(int id) {
       break;
     case kSpeedButton1:
       OpenQuitMenu();
+      break;
+    case kMenuHelp:
+      ShowKeyHelp(f);
       break;
     case kSpeedButton5:
       f.screen_mode.SpeedButton5Click();

@@ -26,6 +26,7 @@ std::vector<MenuItem> BuildMainMenu() {
       {kMenuN21, "セーブ", true, true, {}},
       {kMenuN26, "設定", true, true, {}},
       {kMenuN22, "制御", true, false, {}},
+      {kMenuHelp, "操作方法", true, true, {}},
   };
 }
 

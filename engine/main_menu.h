@@ -41,6 +41,7 @@ enum MenuId : int {
   kMenuSM02 = 202,  ///< "スキップ"
   kMenuSM04 = 204,  ///< "ウィンドウ消去"
   kMenuSM05 = 205,  ///< "直前の音声を再生"
+  kMenuHelp = 301,  ///< "操作方法" (the help page; always usable)
 };
 
 /// The main menu `MainMenu1` as the window shows it at start.

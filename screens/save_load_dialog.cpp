@@ -83,6 +83,10 @@ void SaveLoadDialog::Close() {
 
 std::optional<SlotAction> SaveLoadDialog::TakeAction() { return std::exchange(pending_, std::nullopt); }
 
+bool SaveLoadDialog::action_enabled() const {
+  return mode_ == SaveLoadMode::Save ? Accepting() : store_comment_enabled();
+}
+
 bool SaveLoadDialog::store_comment_enabled() const {
   if (!Accepting() || selected_ < 0 || selected_ >= static_cast<int>(rows_.size())) return false;
   return rows_[selected_].registered;
@@ -125,7 +129,7 @@ bool SaveLoadDialog::RunAction() {
 bool SaveLoadDialog::ActivateRow(int row) { return SelectRow(row) && RunAction(); }
 
 bool SaveLoadDialog::DeleteSelected() {
-  if (!Accepting()) return false;
+  if (!delete_enabled()) return false;
   SlotRow& row = rows_[selected_];
   // A file that could not be removed keeps its row as it was.
   if (!host_.DeleteSlot(row.slot)) return true;

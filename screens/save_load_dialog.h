@@ -91,7 +91,7 @@ class SaveLoadDialog final : public Dialog {
   bool RunAction();
   /// Double click: selects the row, then the action.
   bool ActivateRow(int row);
-  /// Deletes the selected row's slot file.
+  /// Deletes the selected row's slot file (refused on an empty row).
   bool DeleteSelected();
   /// Writes the field's comment (cut to 30 bytes) into the selected slot.
   bool StoreComment();
@@ -120,8 +120,12 @@ class SaveLoadDialog final : public Dialog {
   static const std::string& Cell(const SlotRow& row, int column);
   int selected() const { return selected_; }
   const std::string& comment() const { return comment_; }
-  bool action_enabled() const { return open_ && !pending_; }
+  /// The action button: always in the save mode, only on a row that holds a
+  /// game in the load mode.
+  bool action_enabled() const;
+  /// The store-comment and delete buttons: only on a row that holds a game.
   bool store_comment_enabled() const;
+  bool delete_enabled() const { return store_comment_enabled(); }
   /// The column of the last sort, -1 before the first; and its direction.
   int sort_column() const { return sort_column_; }
   bool sort_descending() const { return sort_descending_; }

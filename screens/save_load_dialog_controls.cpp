@@ -90,7 +90,7 @@ std::vector<DialogControl> SaveLoadDialog::Describe() const {
   controls.push_back(std::move(field));
   controls.push_back(Button(kStoreComment, store_comment_enabled()));
   controls.push_back(Button(kAction, action_enabled()));
-  controls.push_back(Button(kDelete, Accepting()));
+  controls.push_back(Button(kDelete, delete_enabled()));
   controls.push_back(Button(kClose, Accepting()));
   return controls;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "text/font_size_fit.h"
+
 namespace tallow {
 
 namespace {
@@ -137,15 +139,25 @@ int32_t SettingsDialog::EngineValue(SettingsControl control) const {
   return *SettingsField(host_.EngineSettings(), control);
 }
 
+SettingsRange SettingsDialog::Range(SettingsControl control) const {
+  if (control == SettingsControl::FontSize) {
+    const FontSizeRange sizes = FittingFontSizes(host_.Layout());
+    return {sizes.min, sizes.max};
+  }
+  const SettingsControlInfo& info = SettingsControlAt(control);
+  return {info.min, info.max};
+}
+
 int32_t SettingsDialog::ReadShown(SettingsControl control) {
   const SettingsControlInfo& info = SettingsControlAt(control);
+  const SettingsRange range = Range(control);
   const int32_t engine = EngineValue(control);
   const int32_t stored = info.setting.empty() ? engine : host_.ReadSettingInt(info.setting, engine);
   switch (info.kind) {
     case SettingsControlKind::Check: return stored != 0 ? 1 : 0;
     case SettingsControlKind::Radio: return stored >= info.min && stored <= info.max ? stored : -1;
     case SettingsControlKind::Slider:
-    case SettingsControlKind::Spin: return std::clamp(stored, info.min, info.max);
+    case SettingsControlKind::Spin: return std::clamp(stored, range.min, range.max);
   }
   return stored;
 }
@@ -180,9 +192,11 @@ bool SettingsDialog::SetValue(SettingsControl control, int32_t value) {
       if (value < info.min || value > info.max) return false;
       break;
     case SettingsControlKind::Slider:
-    case SettingsControlKind::Spin:
-      value = std::clamp(value, info.min, info.max);
+    case SettingsControlKind::Spin: {
+      const SettingsRange range = Range(control);
+      value = std::clamp(value, range.min, range.max);
       break;
+    }
   }
   values_[Index(control)] = value;
   changed_[Index(control)] = true;

@@ -49,6 +49,12 @@ struct SettingsControlInfo {
   SettingsPage page = SettingsPage::System;
 };
 
+/// The values a slider or spin box takes, both ends included.
+struct SettingsRange {
+  int32_t min = 0;
+  int32_t max = 0;
+};
+
 /// The table of numeric controls, by SettingsControl.
 const SettingsControlInfo& SettingsControlAt(SettingsControl control);
 
@@ -61,7 +67,7 @@ class SettingsDialog final : public Dialog {
   explicit SettingsDialog(SettingsDialogHost& host) : host_(host) {}
 
   /// Reads every control from the stored settings with the engine's current
-  /// value as the default (sliders and the size clamped to their ranges, a
+  /// value as the default (sliders and the size clamped to their Range, a
   /// radio group outside its items shows none), fills the font list, shows
   /// the system page and clears the changed-text mark. Only then do the
   /// handlers act.
@@ -75,6 +81,9 @@ class SettingsDialog final : public Dialog {
   /// False, changing nothing, when the dialog is closed, the control is
   /// hidden, or a check box or radio group is given a value it cannot show.
   bool SetValue(SettingsControl control, int32_t value);
+  /// The values the control takes: the table's, except for the font size,
+  /// which offers only the sizes that fit the game's cells (FittingFontSizes).
+  SettingsRange Range(SettingsControl control) const;
   /// The control's value as shown; -1 for a radio group showing no item.
   int32_t Value(SettingsControl control) const { return values_[Index(control)]; }
   /// Whether the control is shown (CV2's check box and the second alpha never

@@ -23,21 +23,29 @@ constexpr std::string_view kDefaultColour = "default-colour";
 constexpr std::array<std::string_view, kShownSettingsPages> kPageNames = {"system", "sound", "text", "credits",
                                                                           "presets"};
 
+// One paragraph a library, with no line broken inside a sentence: the page
+// wraps the text to its own width.
 constexpr std::string_view kCreditsText =
     "This program uses the following libraries.\n"
     "\n"
-    "SDL2 - Simple DirectMedia Layer. zlib licence.\n"
-    "Dear ImGui. MIT licence.\n"
-    "stb_truetype and stb_rect_pack (through Dear ImGui). MIT licence or public domain.\n"
-    "FreeType. The FreeType Project licence (FTL), or GPL version 2.\n"
-    "Portions of this software are copyright (C) The FreeType Project (www.freetype.org).\n"
-    "Fontconfig. MIT-style licence.\n"
-    "libogg and libvorbis (Ogg Vorbis). BSD-style licence, Xiph.Org Foundation.\n"
-    "libjpeg-turbo. IJG licence and modified BSD licence. This software is based in part on\n"
-    "the work of the Independent JPEG Group.\n"
-    "libpng. PNG Reference Library licence.\n"
-    "FFmpeg (libavformat, libavcodec, libavutil, libswscale, libswresample), for movies.\n"
-    "GNU Lesser General Public License version 2.1 or later, the FFmpeg developers.\n";
+    "SDL2 (Simple DirectMedia Layer): zlib licence.\n"
+    "\n"
+    "Dear ImGui: MIT licence. With stb_truetype and stb_rect_pack: MIT licence or public domain.\n"
+    "\n"
+    "FreeType: The FreeType Project licence (FTL), or GPL version 2. Portions of this software are copyright (C) "
+    "The FreeType Project (www.freetype.org).\n"
+    "\n"
+    "Fontconfig: MIT-style licence.\n"
+    "\n"
+    "libogg and libvorbis (Ogg Vorbis): BSD-style licence, Xiph.Org Foundation.\n"
+    "\n"
+    "libjpeg-turbo: IJG licence and modified BSD licence. This software is based in part on the work of the "
+    "Independent JPEG Group.\n"
+    "\n"
+    "libpng: PNG Reference Library licence.\n"
+    "\n"
+    "FFmpeg (libavformat, libavcodec, libavutil, libswscale, libswresample), for movies: GNU Lesser General "
+    "Public License version 2.1 or later, the FFmpeg developers.\n";
 
 bool ParseInt(std::string_view text, int32_t& out) {
   const char* end = text.data() + text.size();

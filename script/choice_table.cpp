@@ -104,6 +104,12 @@ int32_t ChoiceTable::Target(int k) const {
   return options[static_cast<size_t>(k)].target;
 }
 
+int RowsPerOption(const FullScreenChoiceLayout& layout) {
+  const int height = layout.picture_height / 2;
+  if (layout.pitch_y <= 0 || height <= layout.pitch_y) return 1;
+  return (height + layout.pitch_y - 1) / layout.pitch_y;
+}
+
 void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, ExpressionContext& ctx,
                        const FullScreenChoiceLayout* full_screen, ChoiceTable& table) {
   table = ChoiceTable{};
@@ -130,7 +136,7 @@ void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, Expres
         option.rect.y0 = row * full_screen->pitch_y + full_screen->ofs_y;
         option.rect.y1 = option.rect.y0 + full_screen->picture_height / 2;
         option.rect.present = true;
-        ++row;
+        row += RowsPerOption(*full_screen);
       }
     }
     pos = line.target;

@@ -79,13 +79,18 @@ struct FullScreenChoiceLayout {
   int picture_height = 0;  ///< height of "sys_sww" (colour above mask)
 };
 
+/// How many text rows one full-screen option takes: one, or as many as its
+/// picture covers, so that a picture taller than the row pitch never lies
+/// over the next option.
+int RowsPerOption(const FullScreenChoiceLayout& layout);
+
 /// Reads a choice list's options from `script` at `read_pos` (the line after
 /// `select`) into `table`: up to 32 "{" lines before the "}" line. A "("
 /// condition that fails drops its option (later ones move up a number); one
 /// that holds is removed from the text. "$d" takes string variable d (a d that
 /// is not a digit counts as 0) and the case starts right after the digit. With
 /// `full_screen`, each option ending at its line end gets its rectangle on the
-/// next row. `ChoiceEnd` is the "}" line (kNoScriptLine when there is none);
+/// next free row (RowsPerOption). `ChoiceEnd` is the "}" line (kNoScriptLine when there is none);
 /// after 32 options it is the next "}" line from there. Entries past the count
 /// target `ChoiceEnd`.
 void ReadChoiceOptions(std::span<const uint8_t> script, int32_t read_pos, ExpressionContext& ctx,

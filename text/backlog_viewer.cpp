@@ -6,6 +6,8 @@
 #include "graphics/pixel_frames.h"
 #include "graphics/pixel_masked_draw.h"
 #include "graphics/surface_copy.h"
+#include "resources/name_case.h"
+#include "text/glyph_cell.h"
 #include "text/proportional_text.h"
 #include "text/text_colour.h"
 
@@ -20,8 +22,69 @@ constexpr int kWheelStep = 4;
 constexpr int kRepeatAt = 13;
 constexpr int kRepeatAgain = 8;
 constexpr int kIconDy = -2;
+constexpr int kBarGap = 4;          // pixels kept clear left of the scroll bar
+constexpr int kSmallestLogEm = 8;   // a line is shrunk to fit down to this em at most
+// A full-width blank: the private character's place when a line is measured.
+constexpr std::string_view kFullWidthBlank = "\x81\x40";
+
+// The line with each private character as a full-width blank, and where
+// (byte offsets) the private characters were.
+std::string BlankPrivateCharacters(std::string_view line, std::vector<size_t>& at) {
+  std::string out(line);
+  for (size_t i = 0; i < out.size();) {
+    const auto lead = static_cast<unsigned char>(out[i]);
+    if (!IsSjisLeadByte(lead) || i + 1 >= out.size()) {
+      ++i;
+      continue;
+    }
+    const uint32_t code = lead * 256u + static_cast<unsigned char>(out[i + 1]);
+    if (code == kGaijiCode) {
+      out.replace(i, 2, kFullWidthBlank);
+      at.push_back(i);
+    }
+    i += 2;
+  }
+  return out;
+}
+
+// Blends the private character's cell into `screen` in white, its 24 x 24
+// square centred on an em of `em` pixels whose top-left is (x, y).
+void DrawPrivateCharacter(const GlyphCell& cell, int em, Surface& screen, int x, int y) {
+  const int left = x + (em - kGaijiSize) / 2 - kGaijiCellOffset;
+  const int top = y + (em - kGaijiSize) / 2 - kGaijiCellOffset;
+  for (int r = 0; r < kGaijiSize + 2 * kGaijiCellOffset; ++r) {
+    const int sy = top + r;
+    if (sy < 0 || sy >= screen.height) continue;
+    uint8_t* row = screen.Row(sy);
+    for (int c = 0; c < kCellWidth; ++c) {
+      const int sx = left + c;
+      const int m = cell.At(r, c);
+      if (m == 0 || sx < 0 || sx >= screen.width) continue;
+      for (int k = 0; k < 3; ++k) row[sx * 3 + k] = static_cast<uint8_t>((row[sx * 3 + k] * (255 - m) + 255 * m) >> 8);
+    }
+  }
+}
 
 }  // namespace
+
+// A line in the log's face, shrunk when it would run under the scroll bar;
+// the private character shows its picture, as on the page.
+void BacklogViewer::DrawLogLine(std::string_view line, GlyphStyle style, Surface& screen, int x, int y) {
+  std::vector<size_t> privates;
+  const std::string text = BlankPrivateCharacters(line, privates);
+  const RectValues& bar = LogRect(LOG_BAR);
+  const int room = bar[0] - kBarGap - x;
+  if (bar[0] > x) {
+    while (style.size.em_pixels > kSmallestLogEm && MeasureProportionalText(glyphs_.source(), text, style) > room) {
+      --style.size.em_pixels;
+    }
+  }
+  DrawProportionalText(glyphs_.source(), text, style, kWhiteColour, screen, x, y);
+  for (const size_t at : privates) {
+    const int before = MeasureProportionalText(glyphs_.source(), std::string_view(text).substr(0, at), style);
+    DrawPrivateCharacter(glyphs_.gaiji_cell(), style.size.em_pixels, screen, x + before, y);
+  }
+}
 
 BacklogViewer::BacklogViewer(const GameDefinition& definition, const Variables& vars, const BacklogBuffer& log,
                              SurfaceSet& surfaces, const ArchiveSet& archives, PictureOutput& window,
@@ -122,7 +185,7 @@ void BacklogViewer::Redraw() {
     const std::string_view line = log_.Line(top + i);
     const int y = static_cast<int>(int64_t{window[1]} + int64_t{i} * definition_.LogPitch);
     if (!IsVoiceLine(line)) {
-      DrawProportionalText(glyphs_.source(), line, style, kWhiteColour, screen, window[0], y);
+      DrawLogLine(line, style, screen, window[0], y);
       continue;
     }
     // A voice line at the top row has nothing above it to belong to.

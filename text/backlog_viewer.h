@@ -74,6 +74,8 @@ class BacklogViewer {
   int Lines() const { return definition_.LogLines; }
   void LoadPictures();
   void Redraw();
+  /// Draws one text line of the log at (x, y) (see the definition).
+  void DrawLogLine(std::string_view line, GlyphStyle style, Surface& screen, int x, int y);
   void ClampScroll();
   void ScrollBy(int lines);
   bool InButton(int index, int x, int y) const;

@@ -6,6 +6,7 @@
 
 #include "graphics/pixel_rows.h"
 #include "graphics/surface_copy.h"
+#include "text/font_size_fit.h"
 
 namespace tallow {
 namespace {
@@ -57,7 +58,9 @@ void GlyphRenderer::CreateGlyphRenderer(const Surface& gaiji) {
 
 GlyphStyle GlyphRenderer::MessageStyle() const {
   GlyphStyle style = style_;
-  style.size = FontSize::Points(settings_.FONTSIZE);
+  // A size stored before it had to fit the game's cells (or written by hand)
+  // would run the characters into each other: the largest that fits is used.
+  style.size = FontSize::Points(std::min(settings_.FONTSIZE, FittingFontSizes(layout_).max));
   return style;
 }
 

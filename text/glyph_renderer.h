@@ -75,8 +75,11 @@ class GlyphRenderer {
   void DrawTextCentred(std::string_view text, int x0, int y, int colour_index, Surface& surface);
   void DrawTextCentredPitch(std::string_view text, int x0, int pitch, int colour_index, Surface& surface, int y);
 
-  /// The message font as the next rasterised glyph uses it.
+  /// The message font as the next rasterised glyph uses it: `FONTSIZE`, at
+  /// most the largest size that fits the game's cells (FittingFontSizes).
   GlyphStyle MessageStyle() const;
+  /// The private character's cell, as "sys_gaiji" gave it at start-up.
+  const GlyphCell& gaiji_cell() const { return gaiji_cell_; }
   /// Where glyphs come from (the proportional drawer uses it too).
   GlyphSource& source() { return source_; }
   /// Used cache entries, 0..1000.

@@ -91,8 +91,15 @@ def place_icon(m, text, colour, lit):
             inner = max(0.0, min(1.0, 30.5 - d))
             colour_img.put(x, y, m.mix(edge, fill, inner))
             mask.put(x, y, (255 * cover,) * 3)
-    _text(m, colour_img, text, 36, 32, (255, 255, 255) if lit else (20, 14, 10))
+    _text(m, colour_img, text, 36, 32, _label_colour(fill) if lit else (20, 14, 10))
     return m.side_by_side(colour_img, mask)
+
+
+def _label_colour(fill):
+    """A lit badge's name: white on a dark fill, dark brown on a pale one, so
+    that it stays readable whatever the place's colour."""
+    r, g, b = fill
+    return (255, 255, 255) if 0.299 * r + 0.587 * g + 0.114 * b < 170 else (60, 36, 10)
 
 
 def action_mark(m):

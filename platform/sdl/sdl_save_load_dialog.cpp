@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_dialog_frame.h"
 #include "platform/text_codec.h"
@@ -24,8 +25,7 @@ constexpr const char* kDeleteCaption = "削除";
 constexpr const char* kCloseCaption = "閉じる";
 constexpr std::array<const char*, SaveLoadDialog::kColumns> kColumnCaptions = {"スロット", "更新日時", "詳細",
                                                                               "ユーザーコメント"};
-// Column widths in pixels. The time column is as wide as "YYYY/MM/DD hh:mm:ss"
-// in the 16-pixel face; the slot column as its caption.
+// The narrowest a column is drawn, in pixels, even when its texts are short.
 constexpr std::array<float, SaveLoadDialog::kColumns> kColumnWidths = {84.0f, 156.0f, 150.0f, 120.0f};
 
 constexpr float kWindowWidth = 760.0f;
@@ -107,14 +107,39 @@ SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog,
   return result;
 }
 
+// Each column is as wide as its widest text, so that no chapter or comment
+// is cut; the list scrolls sideways when they do not all fit.
+std::array<float, SaveLoadDialog::kColumns> SaveLoadDialogView::FittedColumnWidths() const {
+  const float padding = ImGui::GetStyle().CellPadding.x * 2.0f + ImGui::GetFontSize();
+  std::array<float, SaveLoadDialog::kColumns> widths = kColumnWidths;
+  for (int column = 0; column < SaveLoadDialog::kColumns; ++column) {
+    widths[column] = std::max(widths[column], ImGui::CalcTextSize(kColumnCaptions[column]).x + padding);
+    for (const auto& texts : row_texts_) {
+      widths[column] = std::max(widths[column], ImGui::CalcTextSize(texts[column].c_str()).x + padding);
+    }
+  }
+  return widths;
+}
+
 void SaveLoadDialogView::DrawTable(SaveLoadDialog& dialog, float height) {
   const ImGuiTableFlags flags = ImGuiTableFlags_Sortable | ImGuiTableFlags_SortTristate |
                                 ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
-                                ImGuiTableFlags_Resizable | ImGuiTableFlags_SizingFixedFit;
-  if (!ImGui::BeginTable("slots", SaveLoadDialog::kColumns, flags, ImVec2(kTableWidth, height))) return;
-  ImGui::TableSetupScrollFreeze(0, 1);
+                                ImGuiTableFlags_ScrollX | ImGuiTableFlags_Resizable | ImGuiTableFlags_SizingFixedFit;
+  fresh_table_ = false;
+  if (widths_serial_ != dialog.rows_serial() || !widths_current_) {
+    const std::array<float, SaveLoadDialog::kColumns> widths = FittedColumnWidths();
+    fresh_table_ = widths != column_widths_;
+    if (fresh_table_) ++table_generation_;
+    column_widths_ = widths;
+    widths_serial_ = dialog.rows_serial();
+    widths_current_ = true;
+  }
+  // A table keeps the widths it was first given: a new one takes new texts' widths.
+  const std::string id = "slots##" + std::to_string(table_generation_);
+  if (!ImGui::BeginTable(id.c_str(), SaveLoadDialog::kColumns, flags, ImVec2(kTableWidth, height))) return;
+  ImGui::TableSetupScrollFreeze(1, 1);
   for (int column = 0; column < SaveLoadDialog::kColumns; ++column) {
-    ImGui::TableSetupColumn(kColumnCaptions[column], ImGuiTableColumnFlags_WidthFixed, kColumnWidths[column]);
+    ImGui::TableSetupColumn(kColumnCaptions[column], ImGuiTableColumnFlags_WidthFixed, column_widths_[column]);
   }
   ImGui::TableHeadersRow();
   FollowSortClicks(dialog);
@@ -157,7 +182,7 @@ void SaveLoadDialogView::FollowSortClicks(SaveLoadDialog& dialog) {
   const bool shown_descending =
       specs->SpecsCount > 0 && specs->Specs[0].SortDirection == ImGuiSortDirection_Descending;
   const bool differs = shown_column != dialog.sort_column() || shown_descending != dialog.sort_descending();
-  if (specs->SpecsDirty && differs && !first_frame_) {
+  if (specs->SpecsDirty && differs && !first_frame_ && !fresh_table_) {
     // A header was clicked: ImGui names it, or shows no sort when its own
     // cycle ran out on the column already sorted.
     const int clicked = shown_column >= 0 ? shown_column : dialog.sort_column();
@@ -225,7 +250,9 @@ void SaveLoadDialogView::DrawButtons(SaveLoadDialog& dialog) {
   if (ImGui::Button(dialog.mode() == SaveLoadMode::Save ? kSaveCaption : kLoadCaption, size)) dialog.RunAction();
   ImGui::EndDisabled();
   ImGui::SameLine();
+  ImGui::BeginDisabled(!dialog.delete_enabled());
   if (ImGui::Button(kDeleteCaption, size)) dialog.DeleteSelected();
+  ImGui::EndDisabled();
   ImGui::SameLine();
   if (ImGui::Button(kCloseCaption, size)) dialog.Click("close");
 }

@@ -43,6 +43,8 @@ class SaveLoadDialogView {
 
  private:
   void DrawTable(SaveLoadDialog& dialog, float height);
+  /// Each column's width for its widest text (at least its usual width).
+  std::array<float, SaveLoadDialog::kColumns> FittedColumnWidths() const;
   void FollowSortClicks(SaveLoadDialog& dialog);
   void DrawThumbnail(const SaveLoadDialog& dialog, SDL_Renderer* renderer);
   /// The comment field; true when its text changed.
@@ -58,6 +60,11 @@ class SaveLoadDialogView {
   std::vector<std::array<std::string, SaveLoadDialog::kColumns>> row_texts_;
   uint32_t rows_serial_ = 0;
   bool rows_current_ = false;
+  std::array<float, SaveLoadDialog::kColumns> column_widths_{};  ///< fitted to the rows' texts
+  uint32_t widths_serial_ = 0;   ///< the rows' serial the widths were fitted to
+  bool widths_current_ = false;
+  int table_generation_ = 0;     ///< names a new table whenever the widths change
+  bool fresh_table_ = false;     ///< this frame's table is new: its sort shows no click
   std::array<char, 256> field_{};  ///< the comment as UTF-8 while it is edited
   bool field_active_ = false;
   int scrolled_to_ = -1;           ///< the selected row the list last scrolled to

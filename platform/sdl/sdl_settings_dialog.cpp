@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text_codec.h"
@@ -70,6 +71,11 @@ constexpr std::array<Caption, kSettingsControlCount> kCaptions{{
     {"選択肢 2", {"毎回選ぶ", "固定 A", "固定 B"}},
     {"選択肢 3", {"毎回選ぶ", "固定 A", "固定 B"}},
 }};
+
+constexpr int32_t kMinVolume = -3000;
+
+int VolumePercent(int32_t volume) { return static_cast<int>((std::clamp(volume, kMinVolume, 0) - kMinVolume) / 30); }
+int32_t VolumeFromPercent(int percent) { return kMinVolume + std::clamp(percent, 0, 100) * 30; }
 
 const Caption& CaptionOf(SettingsControl control) { return kCaptions[static_cast<int>(control)]; }
 
@@ -176,19 +182,34 @@ void SettingsDialogView::DrawControl(SettingsDialog& dialog, SettingsControl con
       break;
     }
     case SettingsControlKind::Slider: {
-      int position = value;
       ImGui::SetNextItemWidth(kSliderWidth);
+      if (info.min == kMinVolume && info.max == 0) {
+        DrawVolumeSlider(dialog, control, caption.text);
+        break;
+      }
+      int position = value;
       if (ImGui::SliderInt(caption.text, &position, info.min, info.max)) dialog.SetValue(control, position);
       break;
     }
     case SettingsControlKind::Spin: {
+      const SettingsRange range = dialog.Range(control);
       int size = value;
       ImGui::SetNextItemWidth(120.0f);
-      if (ImGui::InputInt(caption.text, &size)) dialog.SetValue(control, size);
+      // A game whose cells hold one size only offers nothing to choose.
+      ImGui::BeginDisabled(range.min == range.max);
+      if (ImGui::InputInt(caption.text, &size)) dialog.SetValue(control, std::clamp(size, range.min, range.max));
+      ImGui::EndDisabled();
       break;
     }
   }
   ImGui::PopID();
+}
+
+// Volumes are attenuations from -30 dB to 0; the player sees and sets them
+// as 0 to 100 %.
+void SettingsDialogView::DrawVolumeSlider(SettingsDialog& dialog, SettingsControl control, const char* caption) {
+  int percent = VolumePercent(dialog.Value(control));
+  if (ImGui::SliderInt(caption, &percent, 0, 100, "%d %%")) dialog.SetValue(control, VolumeFromPercent(percent));
 }
 
 void SettingsDialogView::DrawFontBox(SettingsDialog& dialog) {

@@ -28,6 +28,7 @@ class SettingsDialogView {
   void DrawPage(SettingsDialog& dialog, SettingsPage page);
   void DrawControl(SettingsDialog& dialog, SettingsControl control);
   void DrawFontBox(SettingsDialog& dialog);
+  void DrawVolumeSlider(SettingsDialog& dialog, SettingsControl control, const char* caption);
   void DrawColourSample(const SettingsDialog& dialog);
 
   std::vector<std::string> font_names_;  ///< UTF-8, by row

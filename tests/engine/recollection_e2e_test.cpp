@@ -165,6 +165,27 @@ TEST_F(DemoRecollection, ADoubleClickReplaysTheSceneAndVendComesBack) {
       << "the title's place came back";
 }
 
+// The title's menu looks the same however the player comes back to it:
+// after a replayed scene (whose text is in the window layout) as at a start,
+// each row clear of the next.
+TEST_F(DemoRecollection, TheTitleMenuAfterAReplayedSceneIsLaidOutAsAtAStart) {
+  const std::string input = OpenScreen() + "7000 click 196 205\n7100 click 196 205\n" +
+                            ClicksAt(400, 300, 9000, 10400) + "12000 click 600 560\n";
+  demo_->Play(15000, input);
+  ASSERT_TRUE(testing_support::AtClearedTitleMenu(*demo_->form));
+  const std::vector<Rect>& at_start = testing_support::DemoStoryToClearedTitle().title_rows;
+  for (int k = 1; k <= 4; ++k) {
+    const ChoiceRect& r = demo_->form->choices.table.options[static_cast<size_t>(k)].rect;
+    const Rect& first = at_start[static_cast<size_t>(k) - 1];
+    EXPECT_EQ((std::vector<int>{r.x0, r.y0, r.x1, r.y1}),
+              (std::vector<int>{first.left, first.top, first.right, first.bottom}))
+        << "row " << k;
+    if (k > 1) {
+      EXPECT_GE(first.top, at_start[static_cast<size_t>(k) - 2].bottom) << "row " << k << " clear of the one above";
+    }
+  }
+}
+
 TEST_F(DemoRecollection, ANamedSlotOfTwoScenesPlaysInOrderAndOutlivesARestart) {
   std::string input = OpenScreen();
   // Drags: the drop point is the pointer + (50, 10) - the grab offset (5, 5).

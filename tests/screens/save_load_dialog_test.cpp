@@ -278,7 +278,9 @@ TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
   EXPECT_TRUE(dialog.Key(DialogKey::Return));
   EXPECT_FALSE(dialog.TakeAction());
   EXPECT_TRUE(dialog.IsOpen());
-  EXPECT_TRUE(dialog.action_enabled());
+  EXPECT_FALSE(dialog.action_enabled()) << "nothing to load: the button shows it";
+  ASSERT_TRUE(dialog.SelectRow(1));
+  EXPECT_TRUE(dialog.action_enabled()) << "no action left waiting";
 }
 
 // A slot file that does not read as a save (a wrong size, a link) is not an
@@ -402,6 +404,35 @@ TEST(SaveLoadDialog, UnknownControlsAndRowsOutOfRangeAreRefused) {
   EXPECT_FALSE(dialog.Type("slots", "x"));
   EXPECT_FALSE(dialog.Set("comment", "x"));
   EXPECT_EQ(dialog.selected(), 0);
+}
+
+// Buttons that could not act on the selected row are shown disabled: load
+// and delete need a game in the row, a save goes into any row.
+TEST(SaveLoadDialog, ButtonsThatCannotActOnTheRowAreDisabled) {
+  struct Case {
+    SaveLoadMode mode;
+    int row;  // 0 is empty, 1 holds slot 2
+    bool action, delete_, store;
+  };
+  for (const Case& c : {Case{SaveLoadMode::Load, 0, false, false, false},
+                        Case{SaveLoadMode::Load, 1, true, true, true},
+                        Case{SaveLoadMode::Save, 0, true, false, false},
+                        Case{SaveLoadMode::Save, 1, true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "save mode " << (c.mode == SaveLoadMode::Save) << ", row " << c.row);
+    FakeShelf shelf;
+    PutThreeGames(shelf);
+    SaveLoadDialog dialog(shelf);
+    dialog.Open(c.mode);
+    ASSERT_TRUE(dialog.SelectRow(c.row));
+    std::map<std::string, std::string> shown;
+    for (const DialogControl& control : dialog.Describe()) shown[control.name] = control.value;
+    const auto state = [](bool enabled) { return std::string(enabled ? "enabled" : "disabled"); };
+    EXPECT_EQ(shown["action"], state(c.action));
+    EXPECT_EQ(shown["delete"], state(c.delete_));
+    EXPECT_EQ(shown["store-comment"], state(c.store));
+    EXPECT_EQ(dialog.Click("delete"), c.delete_);
+    EXPECT_TRUE(shelf.deleted.empty() != c.delete_);
+  }
 }
 
 TEST(SaveLoadDialog, DescribesItsControlsForTheStateDump) {

@@ -222,6 +222,25 @@ TEST_F(SettingsDialogTest, OpenReadsStoredValuesOverEngineCopies) {
   EXPECT_FALSE(dialog.text_changed());
 }
 
+// A game whose cells hold only small characters offers only the sizes that
+// fit them: a stored larger size shows as the largest, and a typed one is
+// taken as that.
+TEST_F(SettingsDialogTest, FontSizeStaysWithinWhatTheGamesCellsHold) {
+  host.layout[FONT_SIZE] = 16;
+  host.layout[TX_PITCH_X] = 12;  // 24-pixel columns: 18 and 19 points fit
+  host.layout[TX_PITCH_Y] = 30;
+  host.stored["FONTSIZE"] = "22";
+  dialog.Open();
+  EXPECT_EQ(dialog.Range(SettingsControl::FontSize).min, 16);
+  EXPECT_EQ(dialog.Range(SettingsControl::FontSize).max, 19);
+  EXPECT_EQ(dialog.Value(SettingsControl::FontSize), 19);
+  ASSERT_TRUE(dialog.Set("font-size", "23"));
+  EXPECT_EQ(host.stored["FONTSIZE"], "19");
+  EXPECT_EQ(host.settings.FONTSIZE, 19);
+  ASSERT_TRUE(dialog.Set("font-size", "16"));
+  EXPECT_EQ(host.settings.FONTSIZE, 16);
+}
+
 TEST_F(SettingsDialogTest, FontListKeepsJapaneseNamesAndSelectsTheCurrentFace) {
   dialog.Open();
   // The Latin name, the "@" face and the repeat are left out; order kept.

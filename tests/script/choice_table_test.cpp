@@ -109,18 +109,46 @@ TEST(ChoiceOptions, TextIsCutAt64BytesAndAHoldingConditionIsRemoved) {
 TEST(ChoiceOptions, FullScreenRectanglesFollowTheRows) {
   World w;
   const Script s({"{one", "{$3", "{two", "}"});
-  FullScreenChoiceLayout rows{2, 32, 60, 400, 80};
+  FullScreenChoiceLayout rows{2, 32, 60, 400, 64};
   ChoiceTable t;
   ReadChoiceOptions(s.bytes, 0, w.ctx, &rows, t);
   ASSERT_EQ(t.count, 3);
   const ChoiceRect& one = t.options[1].rect;
   EXPECT_TRUE(one.present);
-  EXPECT_EQ((std::vector<int>{one.x0, one.y0, one.x1, one.y1}), (std::vector<int>{200, 124, 600, 164}));
+  EXPECT_EQ((std::vector<int>{one.x0, one.y0, one.x1, one.y1}), (std::vector<int>{200, 124, 600, 156}));
   EXPECT_FALSE(t.options[2].rect.present);    // "$" options get no rectangle
   EXPECT_EQ(t.options[3].rect.y0, 3 * 32 + 60);  // and do not take a row
   EXPECT_EQ(FullScreenChoiceAt(t, 400, 130), 1);
   EXPECT_EQ(FullScreenChoiceAt(t, 400, 124), 0);  // strict
   EXPECT_EQ(FullScreenChoiceAt(t, 400, 170), 3);
+}
+
+// An option picture taller than a text row takes as many rows as it
+// covers, so that no option lies over the next (the demo's title: 44 pixels
+// on a 32-pixel pitch).
+TEST(ChoiceOptions, FullScreenPicturesTallerThanARowNeverOverlap) {
+  struct Case {
+    int picture_height;  // colour above mask
+    int pitch;
+    int rows;
+  };
+  for (const Case& c : {Case{64, 32, 1}, Case{40, 32, 1}, Case{66, 32, 2}, Case{88, 32, 2}, Case{200, 32, 4},
+                        Case{88, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.picture_height << " on " << c.pitch);
+    World w;
+    const Script s({"{a", "{b", "{c", "}"});
+    FullScreenChoiceLayout rows{1, c.pitch, 60, 400, c.picture_height};
+    EXPECT_EQ(RowsPerOption(rows), c.rows);
+    ChoiceTable t;
+    ReadChoiceOptions(s.bytes, 0, w.ctx, &rows, t);
+    ASSERT_EQ(t.count, 3);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(t.options[k].rect.y0, (1 + (k - 1) * c.rows) * c.pitch + 60) << k;
+      if (k > 1 && c.pitch > 0) {
+        EXPECT_GE(t.options[k].rect.y0, t.options[k - 1].rect.y1) << k;
+      }
+    }
+  }
 }
 
 // --- window-layout geometry ---------------------------------------------------------
