@@ -503,10 +503,6 @@ void InputRouter::FormKeyDown(Key key) {
     case Key::Left:
       if (!f.EffectAnimationActive() && st.InteractionMode == 0) f.page_view.OpenPageView();
       break;
-    case Key::F1:
-      // F1 is where a player looks for help; the config stays on C and the menus.
-      ShowKeyHelp(f);
-      break;
     default:
       if (key >= Key::F1 && key <= Key::F12) {
         f.QuickButtonKey(static_cast<int>(key) - static_cast<int>(Key::F1) + 1);
