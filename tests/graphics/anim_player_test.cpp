@@ -28,7 +28,7 @@ class VirtualClock final : public FrameClock {
     if (on_pump) on_pump(now);
   }
   void CopyToWindow(const Surface& picture, Rect, int x, int y) override {
-    shows.push_back({now, picture.pixels.empty() ? 0 : picture.pixels[0], x, y});
+    shows.push_back({now, picture.pixels.empty() ? uint8_t{0} : picture.pixels[0], x, y});
     now += show_ms;
   }
 

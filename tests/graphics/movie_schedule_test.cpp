@@ -132,7 +132,8 @@ TEST(SmoothDouble, SmallPictureByHand) {
 TEST(SmoothDouble, MatchesThePlainDefinitionOnRandomPictures) {
   std::mt19937 rng(7);
   const std::pair<int, int> sizes[] = {{1, 1}, {1, 3}, {5, 1}, {3, 2}, {17, 9}, {64, 48}};
-  for (const auto& [w, h] : sizes) {
+  for (const auto& size : sizes) {
+    const int w = size.first, h = size.second;  // lambdas cannot capture structured bindings in C++20
     const Surface src = test::RandomSurface(rng, w, h);
     Surface dst;
     SmoothDouble(src, dst);
