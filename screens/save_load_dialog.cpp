@@ -17,6 +17,14 @@ constexpr std::string_view kEmptySlotText = " \x96\xA2\x93\x6F\x98\x5E";
 // What the other columns of an empty row show when the list is filled.
 constexpr std::string_view kEmptyCellText = " ";
 
+// The questions asked before a saved game is lost: "スロット" NN
+// "のデータを削除しますか？" / "のデータに上書きしますか？".
+constexpr std::string_view kQuestionSlot = "\x83\x58\x83\x8D\x83\x62\x83\x67";
+constexpr std::string_view kQuestionDelete =
+    "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+constexpr std::string_view kQuestionOverwrite =
+    "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xC9\x8F\xE3\x8F\x91\x82\xAB\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+
 constexpr int kLastSaveRow = 98;  // slot 99 is the quick save: it is only loaded
 
 // Case-insensitive order of two cell texts: ASCII letters folded, the
@@ -60,6 +68,7 @@ SlotRow SaveLoadDialog::ReadRow(int slot) {
 void SaveLoadDialog::Open(SaveLoadMode mode) {
   mode_ = mode;
   pending_.reset();
+  question_ = SlotQuestion::None;
   const int last = mode == SaveLoadMode::Save ? kLastSaveRow : kLastSlot;
   rows_.clear();
   for (int slot = kFirstSlot; slot <= last; ++slot) rows_.push_back(ReadRow(slot));
@@ -73,6 +82,7 @@ void SaveLoadDialog::Open(SaveLoadMode mode) {
 void SaveLoadDialog::Close() {
   open_ = false;
   pending_.reset();
+  question_ = SlotQuestion::None;
 }
 
 std::optional<SlotAction> SaveLoadDialog::TakeAction() { return std::exchange(pending_, std::nullopt); }
@@ -111,17 +121,48 @@ bool SaveLoadDialog::RunAction() {
     return true;
   }
   comment_ = CutSjis(comment_, kSaveCommentMaxText);
-  pending_ = SlotAction{SaveLoadMode::Save, row.slot, comment_};
+  if (row.registered) {
+    question_ = SlotQuestion::Overwrite;
+    return true;
+  }
+  TakeSave();
   return true;
 }
+
+void SaveLoadDialog::TakeSave() { pending_ = SlotAction{SaveLoadMode::Save, rows_[selected_].slot, comment_}; }
 
 bool SaveLoadDialog::ActivateRow(int row) { return SelectRow(row) && RunAction(); }
 
 bool SaveLoadDialog::DeleteSelected() {
   if (!Accepting()) return false;
+  if (rows_[selected_].registered) question_ = SlotQuestion::Delete;
+  return true;
+}
+
+bool SaveLoadDialog::Answer(bool yes) {
+  if (!open_ || question_ == SlotQuestion::None) return false;
+  const SlotQuestion question = std::exchange(question_, SlotQuestion::None);
+  if (!yes) return true;
+  if (question == SlotQuestion::Delete) {
+    DeleteSlotOfRow();
+  } else {
+    TakeSave();
+  }
+  return true;
+}
+
+std::string SaveLoadDialog::QuestionText() const {
+  if (question_ == SlotQuestion::None) return {};
+  std::string text(kQuestionSlot);
+  text += rows_[selected_].caption;
+  text += question_ == SlotQuestion::Delete ? kQuestionDelete : kQuestionOverwrite;
+  return text;
+}
+
+void SaveLoadDialog::DeleteSlotOfRow() {
   SlotRow& row = rows_[selected_];
   // A file that could not be removed keeps its row as it was.
-  if (!host_.DeleteSlot(row.slot)) return true;
+  if (!host_.DeleteSlot(row.slot)) return;
   row.registered = false;
   row.time = kEmptySlotText;
   row.details.clear();
@@ -129,7 +170,6 @@ bool SaveLoadDialog::DeleteSelected() {
   ++rows_serial_;
   // The field, the store button and the preview no longer belong to a game.
   SelectionStep(selected_);
-  return true;
 }
 
 bool SaveLoadDialog::StoreComment() {

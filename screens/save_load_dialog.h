@@ -34,6 +34,9 @@ class SaveSlotHost {
 
 enum class SaveLoadMode { Load = 0, Save = 1 };
 
+/// The yes/no question the dialog asks before it destroys a saved game.
+enum class SlotQuestion { None, Delete, Overwrite };
+
 /// The action the player chose. The engine carries it out, then closes the dialog.
 struct SlotAction {
   SaveLoadMode mode = SaveLoadMode::Load;
@@ -85,11 +88,16 @@ class SaveLoadDialog final : public Dialog {
   bool MoveSelection(int delta);
   /// The action button on the selected row: a save, or a load of a slot that
   /// holds a game (a load of an empty row does nothing, the dialog stays).
+  /// A save over a slot that holds a game asks first.
   bool RunAction();
   /// Double click: selects the row, then the action.
   bool ActivateRow(int row);
-  /// Deletes the selected row's slot file.
+  /// Asks whether to delete the selected row's saved game (an empty row
+  /// has nothing to delete).
   bool DeleteSelected();
+  /// Answers the question that is up: yes deletes or saves over the slot,
+  /// no leaves it as it was. False when no question is up.
+  bool Answer(bool yes);
   /// Writes the field's comment (cut to 30 bytes) into the selected slot.
   bool StoreComment();
   /// The comment field now holds `sjis` (cut to kFieldMaxBytes).
@@ -106,6 +114,7 @@ class SaveLoadDialog final : public Dialog {
   bool Type(std::string_view field, std::string_view sjis_text) override;
   bool Set(std::string_view control, std::string_view value) override;
   bool Key(DialogKey key) override;
+  bool AnswerQuestion(bool yes) override { return Answer(yes); }
   std::vector<DialogControl> Describe() const override;
 
   // What the window shows.
@@ -117,7 +126,10 @@ class SaveLoadDialog final : public Dialog {
   static const std::string& Cell(const SlotRow& row, int column);
   int selected() const { return selected_; }
   const std::string& comment() const { return comment_; }
-  bool action_enabled() const { return open_ && !pending_; }
+  bool action_enabled() const { return Accepting(); }
+  /// The question that is up, and its text (Shift-JIS; empty when none).
+  SlotQuestion question() const { return question_; }
+  std::string QuestionText() const;
   bool store_comment_enabled() const;
   /// The column of the last sort, -1 before the first; and its direction.
   int sort_column() const { return sort_column_; }
@@ -129,7 +141,13 @@ class SaveLoadDialog final : public Dialog {
   uint32_t thumbnail_serial() const { return thumbnail_serial_; }
 
  private:
-  bool Accepting() const { return open_ && !pending_; }
+  /// While an action waits for the engine or a question for its answer,
+  /// every other control is refused.
+  bool Accepting() const { return open_ && !pending_ && question_ == SlotQuestion::None; }
+  /// Removes the selected slot's file and empties its row.
+  void DeleteSlotOfRow();
+  /// Hands the save of the selected row to the engine.
+  void TakeSave();
   /// Remembers the row, then the comment field, the store-comment button and
   /// the thumbnail follow it.
   void SelectionStep(int row);
@@ -143,6 +161,7 @@ class SaveLoadDialog final : public Dialog {
   uint32_t rows_serial_ = 0;
   std::string comment_;
   std::optional<SlotAction> pending_;
+  SlotQuestion question_ = SlotQuestion::None;
   // Kept across openings for the life of the program.
   int selected_ = 0;
   int sort_column_ = -1;
