@@ -263,6 +263,9 @@ bool SaveGames::LoadGame(int slot, bool silent) {
   f.vars.G[6] = f.vars.V[200];
   f.vars.G[7] = f.vars.V[201];
   f.vars.G[8] = f.vars.V[202];
+  // The lock level S000 and the saving switch S028 came from the slot: the
+  // menus follow them as the keys do.
+  f.UpdateMenus();
   f.frame_loop.PBPaint();
   return true;
 }
