@@ -104,7 +104,7 @@ bool SaveGames::SaveGame(int slot, bool silent) {
 void SaveGames::TellSaveFailed(bool silent) {
   TForm1& f = form_;
   if (!silent) {
-    f.ShowTimedMessage(Utf8ToSjis("セーブできませんでした"), 500);
+    f.ShowTimedMessage(Utf8ToSjis("セーブできませんでした"), kStorageNoticeMs);
     return;
   }
   f.platform.ShowMessage("セーブできませんでした", "Error!", MessageKind::Error);
@@ -439,10 +439,16 @@ void SaveGames::UpdateGlobalData(bool take_count) {
   ScatterGlobalData(memory);
   // Replacing a file costs far more than comparing it: what the disk
   // already holds is not written again.
-  if (read != SaveFileState::Ok || !SameGlobalData(memory, file)) files_->WriteGlobalData(memory);
+  if ((read != SaveFileState::Ok || !SameGlobalData(memory, file)) && !files_->WriteGlobalData(memory)) {
+    f.storage_notices.Failed(StoredData::ReadMarks);
+  }
   StoreGlobalVariables();
   if (!recollection_stored_ || !SameRecollection(recollection, stored_recollection_)) {
-    if (files_->WriteRecollection(recollection)) stored_recollection_ = recollection;
+    if (files_->WriteRecollection(recollection)) {
+      stored_recollection_ = recollection;
+    } else {
+      f.storage_notices.Failed(StoredData::Recollection);
+    }
     recollection_stored_ = true;
   }
 }

@@ -55,6 +55,9 @@ class SettingsStore {
   int32_t IncrementClearCount();
 
   const std::string& path() const { return path_; }
+  /// Whether a write has failed for the file (it could not be read or
+  /// written): the player's changes are not being kept.
+  bool write_failed() const { return write_failed_; }
   bool is_open() const { return open_; }
 
  private:
@@ -72,6 +75,7 @@ class SettingsStore {
   bool open_ = false;
   IniText loaded_;               ///< the file as OpenSettings (or the last write) left it
   mutable bool reported_ = false;  ///< a problem was reported (reads are const, and may report)
+  bool write_failed_ = false;
 };
 
 /// The section name of a key path and sub-key: "<key_path>\<sub_key>", or key_path alone.
