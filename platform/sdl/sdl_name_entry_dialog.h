@@ -33,6 +33,7 @@ class NameEntryDialogView {
   using Buffer = std::array<char, 128>;
   std::array<Buffer, 2> fields_{};  ///< UTF-8 while edited
   std::array<bool, 2> active_{};
+  bool focus_pending_ = false;  ///< the first field takes the keyboard on the next frame
 };
 
 }  // namespace tallow
