@@ -65,16 +65,19 @@ bool IsValidPlayerName(std::string_view sjis) { return CheckPlayerName(sjis) == 
 void NameEntryDialog::Open() {
   for (int i = 0; i < 2; ++i) fields_[i] = host_.CurrentName(i);
   problem_.clear();
+  problem_field_ = -1;
   open_ = true;
 }
 
 bool NameEntryDialog::Accept() {
   if (!open_) return false;
   problem_.clear();
+  problem_field_ = -1;
   for (int i = 0; i < 2; ++i) {
     const NameProblem problem = CheckPlayerName(fields_[i]);
     if (problem != NameProblem::None) {
       problem_ = ProblemText(i, problem);
+      problem_field_ = i;
       fields_[i] = host_.CurrentName(i);
       return true;
     }

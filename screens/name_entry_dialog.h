@@ -66,6 +66,8 @@ class NameEntryDialog final : public Dialog {
   /// Why OK last refused a name (Shift-JIS, naming the field and the rule);
   /// empty when it did not.
   const std::string& problem() const { return problem_; }
+  /// The field (0 or 1) whose name OK last refused; -1 when none.
+  int problem_field() const { return problem_field_; }
 
   // Dialog
   std::string_view Name() const override { return "names"; }
@@ -84,6 +86,7 @@ class NameEntryDialog final : public Dialog {
   bool open_ = false;
   std::string fields_[2];
   std::string problem_;
+  int problem_field_ = -1;
 };
 
 }  // namespace tallow

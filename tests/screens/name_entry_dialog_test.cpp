@@ -129,6 +129,7 @@ TEST_F(NameEntryTest, RefusedSecondNameTakesOnlyTheFirst) {
       "\x96\xBC\x91\x4F\x82\x51\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7\x81\x42\x91\x53\x8A\x70"
       "\x82\x55\x95\xB6\x8E\x9A\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2";
   EXPECT_EQ(dialog.problem(), too_long);
+  EXPECT_EQ(dialog.problem_field(), 1);
   bool described = false;
   for (const DialogControl& c : dialog.Describe()) described = described || (c.name == "problem" && c.value == too_long);
   EXPECT_TRUE(described);
