@@ -68,6 +68,20 @@ int RunWindowed(const EngineOptions& options) {
   return tallow::RunApplication(*platform, options);
 }
 
+// A second copy on the same settings folder says so, in a message box when
+// it has a window, and leaves.
+int TellAlreadyRunning(const EngineOptions& options) {
+  std::fprintf(stderr, "tallow: Tallow is already running with the settings folder %s\n",
+               options.config_dir.c_str());
+  if (options.headless) return 1;
+  std::string error;
+  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error);
+  if (!platform) return 1;
+  platform->SetCaption("Tallow");
+  platform->ShowMessage("Tallow は既に起動しています。", "Tallow", tallow::MessageKind::Info);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +99,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const EngineOptions& options = parsed.options;
-  // One copy at a time per settings folder; a second one leaves silently.
+  // One copy at a time per settings folder; a second one says so and leaves.
   // The lock lives in the runtime folder, so a read-only settings folder still plays.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   tallow::InstanceLock lock;
@@ -94,7 +108,7 @@ int main(int argc, char** argv) {
     case tallow::InstanceLock::Result::Acquired:
       break;
     case tallow::InstanceLock::Result::HeldElsewhere:
-      return 1;
+      return TellAlreadyRunning(options);
     case tallow::InstanceLock::Result::Failed:
       std::fprintf(stderr, "tallow: %s\n", lock_error.c_str());
       return 2;

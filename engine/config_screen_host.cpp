@@ -73,10 +73,15 @@ void TForm1::OpenConfig() {
   gates.PresentationBusy = 0;
 }
 
-void TForm1::ConfigScreenMouse(MouseAction action, MouseButton, int x, int y) {
+// Only the left button presses the screen's buttons; the right one leaves
+// the screen as its close button does (a right click never changes a setting).
+void TForm1::ConfigScreenMouse(MouseAction action, MouseButton button, int x, int y) {
   switch (action) {
     case MouseAction::Move: config_screen.MouseMove(x, y); return;
-    case MouseAction::Down: config_screen.MouseDown(x, y); return;
+    case MouseAction::Down:
+      if (button == MouseButton::Left) config_screen.MouseDown(x, y);
+      if (button == MouseButton::Right) config_screen.Leave();
+      return;
     case MouseAction::Up: config_screen.MouseUp(); return;
   }
 }

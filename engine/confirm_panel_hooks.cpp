@@ -33,6 +33,11 @@ void TForm1::ConfirmPanelMouse(MouseAction action, MouseButton button, int x, in
 
 void TForm1::ShowTimedMessage(std::string_view sjis_text, int ms) { timed_message.Show(sjis_text, ms); }
 
+void TForm1::ShowStorageNotices() {
+  if (settings_store.write_failed()) storage_notices.Failed(StoredData::Settings);
+  for (const std::string& text : storage_notices.TakeWaiting()) ShowTimedMessage(Utf8ToSjis(text), kStorageNoticeMs);
+}
+
 void TForm1::RedrawQuickButtons() { quick_buttons.Redraw(); }
 void TForm1::QuickButtonHover(int x, int y) { quick_buttons.Hover(x, y); }
 // A click takes the button under it, even when no move brought the pointer

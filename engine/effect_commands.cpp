@@ -49,6 +49,8 @@ int RunEffectCommand(TForm1& form, int opcode, std::span<char> line_buffer) {
       if (!EffectsCut(form) && !arg.empty()) SpecialEffect(form, arg[0]);
       return 1;
     case kCmdMovie:
+      // A movie already seen is passed over while skipping, as read text is.
+      if (form.interpreter.state.SkipState != 0 && form.play.AlreadyRead) return 0;
       // A movie that starts ends the step: the lines after it wait for its
       // end instead of running (and drawing) behind it.
       return form.movie.Start(arg) ? 1 : 0;

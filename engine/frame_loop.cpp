@@ -38,6 +38,7 @@ void FrameLoop::AppIdle() {
     PaceTo(start, kMinPassMs);
     return;
   }
+  if (!gates.PresentationBusy && !gates.FirstPassPending) form_.ShowStorageNotices();
   if (gates.GameMode == kModeStory) {
     if (gates.FirstPassPending) {
       form_.FirstPassStep();

@@ -539,6 +539,11 @@ void InputRouter::FormKeyPress(char ch) {
     if (ch == kCharBackspace) f.backlog_viewer.CloseLog();
     return;
   }
+  // Escape leaves the config screen as its close button does.
+  if (ch == kCharEscape && g.ConfigScreenOpen && !g.EffectRunning && !g.PresentationBusy) {
+    f.config_screen.Leave();
+    return;
+  }
   switch (ch) {
     case kCharReturn:
     case 'Z':

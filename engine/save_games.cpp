@@ -105,7 +105,7 @@ bool SaveGames::SaveGame(int slot, bool silent) {
 void SaveGames::TellSaveFailed(bool silent) {
   TForm1& f = form_;
   if (!silent) {
-    f.ShowTimedMessage(Utf8ToSjis("セーブできませんでした"), 500);
+    f.ShowTimedMessage(Utf8ToSjis("セーブできませんでした"), kStorageNoticeMs);
     return;
   }
   f.platform.ShowMessage("セーブできませんでした", "Error!", MessageKind::Error);
@@ -264,6 +264,9 @@ bool SaveGames::LoadGame(int slot, bool silent) {
   f.vars.G[6] = f.vars.V[200];
   f.vars.G[7] = f.vars.V[201];
   f.vars.G[8] = f.vars.V[202];
+  // The lock level S000 and the saving switch S028 came from the slot: the
+  // menus follow them as the keys do.
+  f.UpdateMenus();
   f.frame_loop.PBPaint();
   return true;
 }
@@ -434,10 +437,16 @@ void SaveGames::UpdateGlobalData(bool take_count) {
   ScatterGlobalData(memory);
   // Replacing a file costs far more than comparing it: what the disk
   // already holds is not written again.
-  if (read != SaveFileState::Ok || !SameGlobalData(memory, file)) files_->WriteGlobalData(memory);
+  if ((read != SaveFileState::Ok || !SameGlobalData(memory, file)) && !files_->WriteGlobalData(memory)) {
+    f.storage_notices.Failed(StoredData::ReadMarks);
+  }
   StoreGlobalVariables();
   if (!recollection_stored_ || !SameRecollection(recollection, stored_recollection_)) {
-    if (files_->WriteRecollection(recollection)) stored_recollection_ = recollection;
+    if (files_->WriteRecollection(recollection)) {
+      stored_recollection_ = recollection;
+    } else {
+      f.storage_notices.Failed(StoredData::Recollection);
+    }
     recollection_stored_ = true;
   }
 }

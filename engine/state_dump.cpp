@@ -335,6 +335,14 @@ void ConfigScreenJson(JsonWriter& json, const TForm1& form) {
   json.Int(form.sound.MasterVolume());
 }
 
+// The notices given about data that could not be stored, oldest first.
+void StorageNoticesJson(JsonWriter& json, const TForm1& form) {
+  json.Key("StorageNotices");
+  json.Open('[');
+  for (const std::string& text : form.storage_notices.given()) json.String(text);
+  json.Close(']');
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -416,6 +424,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Key("SMode");
   json.Int(form.settings.SMode);
   ConfigScreenJson(json, form);
+  StorageNoticesJson(json, form);
   json.Key("PassCount");
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");

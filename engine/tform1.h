@@ -26,6 +26,7 @@
 #include "engine/save_slot_shelf.h"
 #include "engine/screen_mode.h"
 #include "engine/staff_roll_host.h"
+#include "engine/storage_notices.h"
 #include "engine/tree_engine_host.h"
 #include "engine/web_address.h"
 #include "graphics/day_indicator.h"
@@ -160,6 +161,9 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// A notice band over the middle of the window: fades in, holds `ms`
   /// milliseconds, fades out (Shift-JIS text).
   void ShowTimedMessage(std::string_view sjis_text, int ms);
+  /// Shows, once a pass while nothing else holds the window, the notices of
+  /// data that could not be stored (the settings file is checked here).
+  void ShowStorageNotices();
   /// Runs the title script afresh (the yes answer of the title question).
   void ReturnToTitle();
   /// Starts the game afresh from "main" in the running engine, as a new
@@ -180,7 +184,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void EndReplay(bool next_scene);
   /// The pointer while the panel is up: a move lights a button, a press answers.
   void ConfirmPanelMouse(MouseAction action, MouseButton button, int x, int y);
-  /// The pointer while the config screen is open: moves, presses (any button) and releases.
+  /// The pointer while the config screen is open: moves, presses and releases; a right
+  /// press leaves the screen.
   void ConfigScreenMouse(MouseAction action, MouseButton button, int x, int y);
   /// The rolls, map, gallery, recollection and plug screens (`GameMode` 3..10).
   void ModeScreenMouse(MouseAction action, MouseButton button, int x, int y);
@@ -316,6 +321,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SelectionTreeEngineHost tree_host{*this};
   SelectionTree selection_tree;
   MoviePlayer movie{*this};
+  StorageNotices storage_notices;
 
  private:
   // ScriptHost

@@ -98,7 +98,10 @@ bool SettingsStore::WriteAll(std::string_view section,
   }
   // Start from the file as it is now, so that no other section or value is lost.
   IniText file;
-  if (!Load(file)) return false;
+  if (!Load(file)) {
+    write_failed_ = true;
+    return false;
+  }
   for (const auto& [name, value] : values) file.Set(section, name, value);
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   std::error_code ignored;
@@ -110,6 +113,7 @@ bool SettingsStore::WriteAll(std::string_view section,
   options.error = &error;
   if (!WriteFileAtomically(path_, bytes, options)) {
     ReportOnce(error + "; the settings are not saved, and the game goes on with them as they are");
+    write_failed_ = true;
     return false;
   }
   if (open_) loaded_ = std::move(file);

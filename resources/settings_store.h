@@ -69,6 +69,9 @@ class SettingsStore {
   int32_t IncrementClearCount();
 
   const std::string& path() const { return path_; }
+  /// Whether a write has failed for the file (it could not be read or
+  /// written): the player's changes are not being kept.
+  bool write_failed() const { return write_failed_; }
   bool is_open() const { return open_; }
 
  private:
@@ -87,6 +90,7 @@ class SettingsStore {
   IniText loaded_;               ///< the file as OpenSettings (or the last write) left it
   mutable bool reported_ = false;  ///< a problem was reported (reads are const, and may report)
   mutable std::set<std::string, std::less<>> out_of_range_;  ///< names whose stored value was reported
+  bool write_failed_ = false;
 };
 
 /// The section name of a key path and sub-key: "<key_path>\<sub_key>", or key_path alone.

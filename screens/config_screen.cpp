@@ -76,6 +76,12 @@ void ConfigScreen::Close() {
   host_.ScreenClosed();
 }
 
+void ConfigScreen::Leave() {
+  if (phase_ != ConfigScreenPhase::Open) return;
+  host_.ResumeScript();
+  Close();
+}
+
 void ConfigScreen::Roll(int from, int step) {
   host_.StartPacing();
   for (int h = from; h > 0 && h < kScreenHeight; h += step * host_.WaitPeriods(kRollPeriodMs)) {
@@ -262,8 +268,7 @@ void ConfigScreen::MouseDown(int x, int y) {
       host_.ResumeScript();
       return;
     case kCfgClose:
-      host_.ResumeScript();
-      Close();
+      Leave();
       return;
     case kCfgVoiceTest:
       host_.PlaySoundByName(kSampleVoiceName);

@@ -39,6 +39,9 @@ class ConfigScreen {
   /// Rolls the screen out, restores the screen's picture, frees the pictures, then stores the
   /// settings, carries out a screen-mode change and hands the game back (ScreenClosed).
   void Close();
+  /// What the close button does, for a right click and Escape: the story
+  /// runs again and the screen closes. Nothing unless the screen is open.
+  void Leave();
 
   /// `ConfigMouseMove`: drags a knob, or lights the push button under the pointer.
   void MouseMove(int x, int y);

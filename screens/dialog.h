@@ -49,6 +49,9 @@ class Dialog {
   virtual bool Set(std::string_view control, std::string_view value) = 0;
   /// A key pressed in the dialog.
   virtual bool Key(DialogKey key) = 0;
+  /// Answers the yes/no question the dialog has put up (the `answer` line
+  /// of scripted input). False when it asks nothing.
+  virtual bool AnswerQuestion(bool /*yes*/) { return false; }
   /// Every control, in the order the dialog shows them.
   virtual std::vector<DialogControl> Describe() const = 0;
 };

@@ -33,6 +33,12 @@ inline constexpr size_t kMaxNameBytes = 12;
 /// malformed trail byte makes it invalid.
 bool IsValidPlayerName(std::string_view sjis);
 
+/// The rule a refused name breaks, as the dialog tells the player.
+enum class NameProblem { None, Empty, HalfWidth, TooLong };
+/// Which rule `sjis` breaks, the first found: empty, then a character that
+/// is not full-width, then more than six characters.
+NameProblem CheckPlayerName(std::string_view sjis);
+
 class NameEntryDialog final : public Dialog {
  public:
   /// The longest text a field holds while it is edited.
@@ -45,8 +51,9 @@ class NameEntryDialog final : public Dialog {
   bool IsOpen() const { return open_; }
 
   /// The OK button: the first field, then the second, is taken when valid.
-  /// An invalid field shows the name in use again and the dialog stays (a
-  /// valid first name is taken even when the second is refused). Both valid:
+  /// An invalid field shows the name in use again, the dialog says which
+  /// rule the name broke and stays (a valid first name is taken even when
+  /// the second is refused). Both valid:
   /// both names are stored and the dialog closes. False when closed.
   bool Accept();
   /// The default button: the game's default names into both fields; nothing
@@ -56,6 +63,11 @@ class NameEntryDialog final : public Dialog {
   /// a character).
   bool SetField(int which, std::string_view sjis);
   const std::string& field(int which) const { return fields_[which & 1]; }
+  /// Why OK last refused a name (Shift-JIS, naming the field and the rule);
+  /// empty when it did not.
+  const std::string& problem() const { return problem_; }
+  /// The field (0 or 1) whose name OK last refused; -1 when none.
+  int problem_field() const { return problem_field_; }
 
   // Dialog
   std::string_view Name() const override { return "names"; }
@@ -73,6 +85,8 @@ class NameEntryDialog final : public Dialog {
   NameEntryHost& host_;
   bool open_ = false;
   std::string fields_[2];
+  std::string problem_;
+  int problem_field_ = -1;
 };
 
 }  // namespace tallow

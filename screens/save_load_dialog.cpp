@@ -20,6 +20,14 @@ constexpr std::string_view kDamagedSlotText = " \x94\x6A\x91\xB9\x83\x66\x81\x5B
 // What the other columns of an empty or damaged row show when the list is filled.
 constexpr std::string_view kEmptyCellText = " ";
 
+// The questions asked before a saved game is lost: "スロット" NN
+// "のデータを削除しますか？" / "のデータに上書きしますか？".
+constexpr std::string_view kQuestionSlot = "\x83\x58\x83\x8D\x83\x62\x83\x67";
+constexpr std::string_view kQuestionDelete =
+    "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+constexpr std::string_view kQuestionOverwrite =
+    "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xC9\x8F\xE3\x8F\x91\x82\xAB\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+
 constexpr int kLastSaveRow = 98;  // slot 99 is the quick save: it is only loaded
 
 // Case-insensitive order of two cell texts: ASCII letters folded, the
@@ -66,6 +74,7 @@ SlotRow SaveLoadDialog::ReadRow(int slot) {
 void SaveLoadDialog::Open(SaveLoadMode mode) {
   mode_ = mode;
   pending_.reset();
+  question_ = SlotQuestion::None;
   const int last = mode == SaveLoadMode::Save ? kLastSaveRow : kLastSlot;
   rows_.clear();
   for (int slot = kFirstSlot; slot <= last; ++slot) rows_.push_back(ReadRow(slot));
@@ -79,17 +88,23 @@ void SaveLoadDialog::Open(SaveLoadMode mode) {
 void SaveLoadDialog::Close() {
   open_ = false;
   pending_.reset();
+  question_ = SlotQuestion::None;
 }
 
 std::optional<SlotAction> SaveLoadDialog::TakeAction() { return std::exchange(pending_, std::nullopt); }
 
 bool SaveLoadDialog::action_enabled() const {
-  return mode_ == SaveLoadMode::Save ? Accepting() : store_comment_enabled();
+  return mode_ == SaveLoadMode::Save ? Accepting() : delete_enabled();
 }
 
 bool SaveLoadDialog::store_comment_enabled() const {
   if (!Accepting() || selected_ < 0 || selected_ >= static_cast<int>(rows_.size())) return false;
   return rows_[selected_].registered;
+}
+
+bool SaveLoadDialog::delete_enabled() const {
+  if (!Accepting() || selected_ < 0 || selected_ >= static_cast<int>(rows_.size())) return false;
+  return rows_[selected_].registered || rows_[selected_].damaged;
 }
 
 void SaveLoadDialog::SelectionStep(int row) {
@@ -122,17 +137,48 @@ bool SaveLoadDialog::RunAction() {
     return true;
   }
   comment_ = CutSjis(comment_, kSaveCommentMaxText);
-  pending_ = SlotAction{SaveLoadMode::Save, row.slot, comment_};
+  if (row.registered) {
+    question_ = SlotQuestion::Overwrite;
+    return true;
+  }
+  TakeSave();
   return true;
 }
+
+void SaveLoadDialog::TakeSave() { pending_ = SlotAction{SaveLoadMode::Save, rows_[selected_].slot, comment_}; }
 
 bool SaveLoadDialog::ActivateRow(int row) { return SelectRow(row) && RunAction(); }
 
 bool SaveLoadDialog::DeleteSelected() {
   if (!delete_enabled()) return false;
+  question_ = SlotQuestion::Delete;
+  return true;
+}
+
+bool SaveLoadDialog::Answer(bool yes) {
+  if (!open_ || question_ == SlotQuestion::None) return false;
+  const SlotQuestion question = std::exchange(question_, SlotQuestion::None);
+  if (!yes) return true;
+  if (question == SlotQuestion::Delete) {
+    DeleteSlotOfRow();
+  } else {
+    TakeSave();
+  }
+  return true;
+}
+
+std::string SaveLoadDialog::QuestionText() const {
+  if (question_ == SlotQuestion::None) return {};
+  std::string text(kQuestionSlot);
+  text += rows_[selected_].caption;
+  text += question_ == SlotQuestion::Delete ? kQuestionDelete : kQuestionOverwrite;
+  return text;
+}
+
+void SaveLoadDialog::DeleteSlotOfRow() {
   SlotRow& row = rows_[selected_];
   // A file that could not be removed keeps its row as it was.
-  if (!host_.DeleteSlot(row.slot)) return true;
+  if (!host_.DeleteSlot(row.slot)) return;
   row.registered = false;
   row.damaged = false;
   row.time = kEmptySlotText;
@@ -141,7 +187,6 @@ bool SaveLoadDialog::DeleteSelected() {
   ++rows_serial_;
   // The field, the store button and the preview no longer belong to a game.
   SelectionStep(selected_);
-  return true;
 }
 
 bool SaveLoadDialog::StoreComment() {

@@ -35,6 +35,9 @@ class SaveSlotHost {
 
 enum class SaveLoadMode { Load = 0, Save = 1 };
 
+/// The yes/no question the dialog asks before it destroys a saved game.
+enum class SlotQuestion { None, Delete, Overwrite };
+
 /// The action the player chose. The engine carries it out, then closes the dialog.
 struct SlotAction {
   SaveLoadMode mode = SaveLoadMode::Load;
@@ -87,12 +90,16 @@ class SaveLoadDialog final : public Dialog {
   bool MoveSelection(int delta);
   /// The action button on the selected row: a save, or a load of a slot that
   /// holds a game or a damaged one (a load of an empty row does nothing, the
-  /// dialog stays).
+  /// dialog stays). A save over a slot that holds a game asks first.
   bool RunAction();
   /// Double click: selects the row, then the action.
   bool ActivateRow(int row);
-  /// Deletes the selected row's slot file (refused on an empty row).
+  /// Asks whether to delete the selected row's slot file (refused on an
+  /// empty row).
   bool DeleteSelected();
+  /// Answers the question that is up: yes deletes or saves over the slot,
+  /// no leaves it as it was. False when no question is up.
+  bool Answer(bool yes);
   /// Writes the field's comment (cut to 30 bytes) into the selected slot.
   bool StoreComment();
   /// The comment field now holds `sjis` (cut to kFieldMaxBytes).
@@ -109,6 +116,7 @@ class SaveLoadDialog final : public Dialog {
   bool Type(std::string_view field, std::string_view sjis_text) override;
   bool Set(std::string_view control, std::string_view value) override;
   bool Key(DialogKey key) override;
+  bool AnswerQuestion(bool yes) override { return Answer(yes); }
   std::vector<DialogControl> Describe() const override;
 
   // What the window shows.
@@ -121,11 +129,15 @@ class SaveLoadDialog final : public Dialog {
   int selected() const { return selected_; }
   const std::string& comment() const { return comment_; }
   /// The action button: always in the save mode, only on a row that holds a
-  /// game in the load mode.
+  /// game or a damaged slot in the load mode.
   bool action_enabled() const;
-  /// The store-comment and delete buttons: only on a row that holds a game.
+  /// The question that is up, and its text (Shift-JIS; empty when none).
+  SlotQuestion question() const { return question_; }
+  std::string QuestionText() const;
+  /// The store-comment button: only on a row that holds a game.
   bool store_comment_enabled() const;
-  bool delete_enabled() const { return store_comment_enabled(); }
+  /// The delete button: only on a row that holds a game or a damaged slot.
+  bool delete_enabled() const;
   /// The column of the last sort, -1 before the first; and its direction.
   int sort_column() const { return sort_column_; }
   bool sort_descending() const { return sort_descending_; }
@@ -136,7 +148,13 @@ class SaveLoadDialog final : public Dialog {
   uint32_t thumbnail_serial() const { return thumbnail_serial_; }
 
  private:
-  bool Accepting() const { return open_ && !pending_; }
+  /// While an action waits for the engine or a question for its answer,
+  /// every other control is refused.
+  bool Accepting() const { return open_ && !pending_ && question_ == SlotQuestion::None; }
+  /// Removes the selected slot's file and empties its row.
+  void DeleteSlotOfRow();
+  /// Hands the save of the selected row to the engine.
+  void TakeSave();
   /// Remembers the row, then the comment field, the store-comment button and
   /// the thumbnail follow it.
   void SelectionStep(int row);
@@ -150,6 +168,7 @@ class SaveLoadDialog final : public Dialog {
   uint32_t rows_serial_ = 0;
   std::string comment_;
   std::optional<SlotAction> pending_;
+  SlotQuestion question_ = SlotQuestion::None;
   // Kept across openings for the life of the program.
   int selected_ = 0;
   int sort_column_ = -1;

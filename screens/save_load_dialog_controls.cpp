@@ -14,6 +14,10 @@ constexpr std::string_view kAction = "action";
 constexpr std::string_view kDelete = "delete";
 constexpr std::string_view kStoreComment = "store-comment";
 constexpr std::string_view kClose = "close";
+// The question before a saved game is deleted or saved over, and its answers.
+constexpr std::string_view kQuestion = "question";
+constexpr std::string_view kYes = "yes";
+constexpr std::string_view kNo = "no";
 // The column headers, clicked to sort.
 constexpr std::array<std::string_view, SaveLoadDialog::kColumns> kSortHeaders = {
     "sort-slot", "sort-time", "sort-details", "sort-comment"};
@@ -30,6 +34,7 @@ DialogControl Button(std::string_view name, bool enabled) {
 std::string_view SaveLoadDialog::Name() const { return mode_ == SaveLoadMode::Save ? "save" : "load"; }
 
 bool SaveLoadDialog::Click(std::string_view control) {
+  if (control == kYes || control == kNo) return Answer(control == kYes);
   if (control == kAction) return RunAction();
   if (control == kDelete) return DeleteSelected();
   if (control == kStoreComment) return StoreComment();
@@ -56,6 +61,11 @@ bool SaveLoadDialog::Type(std::string_view field, std::string_view sjis_text) {
 bool SaveLoadDialog::Set(std::string_view, std::string_view) { return false; }
 
 bool SaveLoadDialog::Key(DialogKey key) {
+  // A question takes Enter as yes and Escape as no, and nothing else.
+  if (question_ != SlotQuestion::None) {
+    if (key == DialogKey::Return || key == DialogKey::Escape) return Answer(key == DialogKey::Return);
+    return false;
+  }
   switch (key) {
     case DialogKey::Escape:
       return Click(kClose);
@@ -92,6 +102,14 @@ std::vector<DialogControl> SaveLoadDialog::Describe() const {
   controls.push_back(Button(kAction, action_enabled()));
   controls.push_back(Button(kDelete, delete_enabled()));
   controls.push_back(Button(kClose, Accepting()));
+  if (question_ == SlotQuestion::None) return controls;
+  DialogControl question;
+  question.name = kQuestion;
+  question.kind = DialogControl::Kind::Field;
+  question.value = QuestionText();
+  controls.push_back(std::move(question));
+  controls.push_back(Button(kYes, true));
+  controls.push_back(Button(kNo, true));
   return controls;
 }
 

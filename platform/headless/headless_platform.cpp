@@ -95,8 +95,12 @@ void HeadlessPlatform::ProcessMessages() {
     if (sink_) sink_->PBMouseMove(p.x, p.y);
   }
   while (next_event_ < config_.input.size() && config_.input[next_event_].ms <= now_) {
-    const InputEvent& e = config_.input[next_event_++];
-    Dispatch(e);
+    const size_t index = next_event_++;
+    if (config_.input[index].kind == InputEvent::Kind::Answer) {
+      AnswerDialogQuestion(index);
+      continue;
+    }
+    Dispatch(config_.input[index]);
   }
   // Every timer tick that fell due, so that virtual time keeps its rhythm
   // however long the engine slept; the quiet ones are only counted.
@@ -162,7 +166,7 @@ void HeadlessPlatform::Dispatch(const InputEvent& e) {
     case InputEvent::Kind::KeyUp: sink_->FormKeyUp(e.key); break;
     case InputEvent::Kind::Char: sink_->FormKeyPress(e.ch); break;
     case InputEvent::Kind::Close: sink_->CloseRequested(); break;
-    case InputEvent::Kind::Answer: break;  // taken by the next message box
+    case InputEvent::Kind::Answer: break;  // taken by a message box or a dialog's question
     case InputEvent::Kind::Dialog: break;
     case InputEvent::Kind::Resize: break;
   }
@@ -242,6 +246,15 @@ bool HeadlessPlatform::MenuTakes(const InputEvent& e) {
     menu_press_held_[static_cast<int>(e.button)] = true;
   }
   return true;
+}
+
+// An answer that no message box took, due now, goes to the question the
+// shown dialog asks; with none it is left for the next message box.
+void HeadlessPlatform::AnswerDialogQuestion(size_t index) {
+  if (answered_[index] || !dialog_) return;
+  const MessageAnswer answer = config_.input[index].answer;
+  const bool yes = answer == MessageAnswer::Yes || answer == MessageAnswer::Ok;
+  if (dialog_->AnswerQuestion(yes)) answered_[index] = true;
 }
 
 void HeadlessPlatform::DispatchDialog(const InputEvent& e) {

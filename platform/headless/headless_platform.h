@@ -141,6 +141,8 @@ class HeadlessPlatform final : public Platform {
   /// Writes every screenshot due before `limit` (exclusive) from the window.
   void TakeScreenshotsBefore(uint32_t limit);
   MessageAnswer NextAnswer(MessageKind kind);
+  /// The `answer` line `index` fell due: the shown dialog's question takes it.
+  void AnswerDialogQuestion(size_t index);
 
   /// Maps a mouse event given in client pixels onto the picture; false when
   /// the point is off the picture or on the menu bar.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/quit_signals.h"
+#include "platform/sdl/sdl_window_loss.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace tallow {
@@ -74,8 +75,9 @@ int SdlPlatform::RunMessageWindow(MessageBoxState& box) {
   message_box_ = &box;
   const size_t clicks_before = pending_clicks_.size();
   while (box.answer < 0) {
-    // A quit signal ends the program: the box goes as Escape would take it.
-    if (QuitSignalArrived()) {
+    // A quit signal or the window's loss ends the program: the box goes as
+    // Escape would take it.
+    if (QuitSignalArrived() || WindowLost()) {
       box.answer = cancel;
       break;
     }

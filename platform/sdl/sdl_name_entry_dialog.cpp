@@ -21,8 +21,10 @@ constexpr const char* kLimit = "（全角６文字以内）";
 constexpr const char* kLabels[2] = {"名前", "名前２"};
 constexpr const char* kOkCaption = "ＯＫ";
 constexpr const char* kDefaultCaption = "デフォルト";
-constexpr float kWindowWidth = 360.0f;
-constexpr float kWindowHeight = 150.0f;
+constexpr float kWindowWidth = 460.0f;
+constexpr float kWindowHeight = 176.0f;
+// A refused name's reason, in a colour that stands out from the prompt.
+const ImVec4 kProblemColour(0.85f, 0.15f, 0.1f, 1.0f);
 constexpr float kFieldWidth = 220.0f;
 
 template <size_t N>
@@ -46,6 +48,8 @@ void NameEntryDialogView::Shown(const NameEntryDialog& dialog, MenuFont& font) {
     CopyToField(name, fields_[i]);
     active_[i] = false;
   }
+  // Typing goes to the first field at once, its caret showing.
+  focus_field_ = 0;
 }
 
 DialogFrameResult NameEntryDialogView::Draw(NameEntryDialog& dialog, const PictureArea& area, MenuFont& font,
@@ -62,15 +66,26 @@ DialogFrameResult NameEntryDialogView::Draw(NameEntryDialog& dialog, const Pictu
     if (DrawField(dialog, i, composition)) result.wants_frame = font.WantText(fields_[i].data()) || result.wants_frame;
   }
   if (!composition.empty()) result.wants_frame = font.WantText(composition) || result.wants_frame;
-  if (ImGui::Button(kOkCaption, ImVec2(96.0f, 0.0f))) dialog.Accept();
+  const std::string problem = SjisToUtf8(dialog.problem());
+  if (!problem.empty()) result.wants_frame = font.WantText(problem) || result.wants_frame;
+  ImGui::TextColored(kProblemColour, "%s", problem.c_str());
+  if (ImGui::Button(kOkCaption, ImVec2(96.0f, 0.0f))) Accept(dialog);
   ImGui::SameLine();
   if (ImGui::Button(kDefaultCaption, ImVec2(96.0f, 0.0f))) dialog.FillDefaults();
   // Return while the input method composes belongs to it, not to the dialog.
   if (composition.empty()) {
-    for (const DialogKey key : keys) dialog.Key(key);
+    for (const DialogKey key : keys) {
+      if (key == DialogKey::Return) Accept(dialog);
+    }
   }
   EndDialogWindow(nested);
   return result;
+}
+
+// A refused name's field takes the keyboard again, so that it can be put right.
+void NameEntryDialogView::Accept(NameEntryDialog& dialog) {
+  dialog.Accept();
+  if (dialog.IsOpen()) focus_field_ = dialog.problem_field();
 }
 
 bool NameEntryDialogView::DrawField(NameEntryDialog& dialog, int which, const std::string& composition) {
@@ -83,6 +98,10 @@ bool NameEntryDialogView::DrawField(NameEntryDialog& dialog, int which, const st
   ImGui::SameLine(80.0f);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::PushID(which);
+  if (which == focus_field_) {
+    ImGui::SetKeyboardFocusHere();
+    focus_field_ = -1;
+  }
   const bool changed = ImGui::InputText("##name", field.data(), field.size());
   const bool activated = ImGui::IsItemActivated();
   active_[which] = ImGui::IsItemActive();

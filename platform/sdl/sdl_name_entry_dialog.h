@@ -29,10 +29,13 @@ class NameEntryDialogView {
  private:
   /// Field `which`; true when its text changed this frame.
   bool DrawField(NameEntryDialog& dialog, int which, const std::string& composition);
+  /// OK (the button or Return).
+  void Accept(NameEntryDialog& dialog);
 
   using Buffer = std::array<char, 128>;
   std::array<Buffer, 2> fields_{};  ///< UTF-8 while edited
   std::array<bool, 2> active_{};
+  int focus_field_ = -1;  ///< the field that takes the keyboard on the next frame, -1 none
 };
 
 }  // namespace tallow

@@ -16,6 +16,7 @@
 #include "platform/desktop_open.h"
 #include "platform/drive_kind.h"
 #include "platform/quit_signals.h"
+#include "platform/sdl/sdl_window_loss.h"
 #include "platform/sdl/sdl_startup_trace.h"
 
 namespace tallow {
@@ -66,6 +67,7 @@ bool SdlPlatform::Open(std::string* error) {
     return false;
   }
   if (!OpenWindow(error)) return false;
+  WatchForWindowLoss(window_);
   if (trace_startup_) TraceStartup("window created");
   input_trace_.Start();
 
@@ -149,6 +151,16 @@ void SdlPlatform::CloseAll() {
   font_texture_ = nullptr;
   if (picture_texture_) SDL_DestroyTexture(picture_texture_);
   picture_texture_ = nullptr;
+  if (WindowLost()) {
+    // The window (or the whole display connection) is gone: a request for
+    // it would only fail, and Xlib ends the process on a failure once SDL
+    // has put its handlers back. The process ends next; the server frees
+    // what was ours.
+    window_ = nullptr;
+    renderer_ = nullptr;
+    sdl_video_ready_ = false;
+    return;
+  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (full_screen_ && window_) SDL_SetWindowFullscreen(window_, 0);
@@ -159,7 +171,9 @@ void SdlPlatform::CloseAll() {
   sdl_video_ready_ = false;
 }
 
-bool SdlPlatform::HostQuit() { return QuitSignalArrived(); }
+// A window lost from outside cannot ask the close question: the game ends
+// at once, keeping its data as a granted close does.
+bool SdlPlatform::HostQuit() { return QuitSignalArrived() || WindowLost(); }
 
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
 

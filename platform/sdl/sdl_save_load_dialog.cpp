@@ -23,6 +23,9 @@ constexpr const char* kLoadCaption = "ロード";
 constexpr const char* kStoreCaption = "コメント登録(最大全角15文字)";
 constexpr const char* kDeleteCaption = "削除";
 constexpr const char* kCloseCaption = "閉じる";
+constexpr const char* kYesCaption = "はい";
+constexpr const char* kNoCaption = "いいえ";
+constexpr const char* kQuestionId = "確認###tallow_slot_question";
 constexpr std::array<const char*, SaveLoadDialog::kColumns> kColumnCaptions = {"スロット", "更新日時", "詳細",
                                                                               "ユーザーコメント"};
 // The narrowest a column is drawn, in pixels, even when its texts are short.
@@ -42,7 +45,8 @@ void CopyToField(const std::string& utf8, std::array<char, 256>& field) {
 }  // namespace
 
 void SaveLoadDialogView::Shown(const SaveLoadDialog& dialog, MenuFont& font) {
-  for (const char* text : {kSaveCaption, kLoadCaption, kStoreCaption, kDeleteCaption, kCloseCaption}) {
+  for (const char* text : {kSaveCaption, kLoadCaption, kStoreCaption, kDeleteCaption, kCloseCaption, kYesCaption,
+                           kNoCaption, "確認", "スロット", "のデータを削除しますか？", "のデータに上書きしますか？"}) {
     font.WantText(text);
   }
   for (const char* text : kColumnCaptions) font.WantText(text);
@@ -100,6 +104,7 @@ SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog,
     result.wants_frame = font.WantText(field_.data()) || result.wants_frame;
   }
   DrawButtons(dialog);
+  DrawQuestion(dialog);
   TakeKeys(dialog, keys);
   if (dialog.selected() != scrolled_to_) result.wants_frame = true;
   EndDialogWindow(nested);
@@ -257,12 +262,41 @@ void SaveLoadDialogView::DrawButtons(SaveLoadDialog& dialog) {
   if (ImGui::Button(kCloseCaption, size)) dialog.Click("close");
 }
 
+// The question before a saved game is lost, modal over the list; Enter and
+// Escape answer it through TakeKeys.
+void SaveLoadDialogView::DrawQuestion(SaveLoadDialog& dialog) {
+  const bool asking = dialog.question() != SlotQuestion::None;
+  if (asking && !ImGui::IsPopupOpen(kQuestionId)) ImGui::OpenPopup(kQuestionId);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+  const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
+  ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(kQuestionId, nullptr, flags)) return;
+  if (!asking) {
+    // Answered by a key: the popup goes with the question.
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return;
+  }
+  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  ImGui::TextUnformatted(SjisToUtf8(dialog.QuestionText()).c_str());
+  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  const ImVec2 size(96.0f, 0.0f);
+  bool answered = false;
+  if (ImGui::Button(kYesCaption, size)) answered = dialog.Answer(true);
+  ImGui::SameLine();
+  if (ImGui::Button(kNoCaption, size)) answered = dialog.Answer(false);
+  if (answered) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
 // Escape closes from anywhere in the dialog; Enter and the arrows act on
 // the list while the comment field is not being edited (there they move
-// the caret or end the edit).
+// the caret or end the edit). While a question is up, Enter answers yes and
+// Escape no.
 void SaveLoadDialogView::TakeKeys(SaveLoadDialog& dialog, std::span<const DialogKey> keys) {
   for (const DialogKey key : keys) {
-    if (key != DialogKey::Escape && field_active_) continue;
+    if (key != DialogKey::Escape && field_active_ && dialog.question() == SlotQuestion::None) continue;
     dialog.Key(key);
   }
 }

@@ -50,6 +50,8 @@ class SaveLoadDialogView {
   /// The comment field; true when its text changed.
   bool DrawCommentField(SaveLoadDialog& dialog, float width);
   void DrawButtons(SaveLoadDialog& dialog);
+  /// The yes/no question over the list, while the model asks one.
+  void DrawQuestion(SaveLoadDialog& dialog);
   void TakeKeys(SaveLoadDialog& dialog, std::span<const DialogKey> keys);
   /// The rows' texts as UTF-8, converted again only when the rows changed.
   void RefreshRowTexts(const SaveLoadDialog& dialog);

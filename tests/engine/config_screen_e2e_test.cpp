@@ -204,6 +204,26 @@ TEST(DemoConfigScreen, AGameWithoutConfigPicturesUsesTheDialog) {
   EXPECT_EQ(run.form->ShownDialog(), &run.form->settings_dialog) << err;
 }
 
+// A right click (or X) and Escape leave the screen as the close button does,
+// wherever the pointer is: over "all defaults" or an option they change nothing.
+TEST(DemoConfigScreen, ARightClickAndEscapeLeaveWithoutPressingAButton) {
+  const char* leaves[] = {"click 310 556 right", "click 266 106 right", "move 266 106\n4600 char x",
+                          "key Escape", "click 10 10 right"};
+  for (const char* leave : leaves) {
+    DemoStarts demo;
+    demo.Store("GMode", 0);
+    demo.Store("RC_MODE", 2);
+    demo.Play(6000, std::string(kOpen) + "4500 " + leave + "\n");
+    EXPECT_FALSE(demo.form->gates.ConfigScreenOpen) << leave << demo.err;
+    EXPECT_TRUE(demo.form->interpreter.state.ScriptRunning) << leave;
+    EXPECT_EQ(demo.form->gates.PresentationBusy, 0) << leave;
+    EXPECT_EQ(demo.form->settings.GMode, 0) << leave;
+    EXPECT_EQ(demo.Stored("RC_MODE"), 2) << leave << ": the defaults were not pressed";
+    EXPECT_EQ(demo.form->ShownDialog(), nullptr) << leave;
+    EXPECT_FALSE(demo.form->input.PopupMenuOpen) << leave << ": the right click opened no menu";
+  }
+}
+
 // Keys that would open another screen, save or skip over the config screen do
 // nothing while it is open; the pointer's stand-in keys still click it.
 TEST(DemoConfigScreen, OnlyThePointerWorksWhileItIsOpen) {

@@ -140,6 +140,29 @@ TEST(MoviePlayer, OnlyALeftClickAfterTheCountdownEndsIt) {
   }
 }
 
+// While skipping, a movie past a read mark the player has seen is passed
+// over and skipping goes on; a new movie (the mark stops the skip) and any
+// movie without skipping play.
+TEST(MoviePlayer, SkippingPassesOverAMovieAlreadySeen) {
+  const struct {
+    bool seen;
+    bool skipping;
+    bool shown;
+  } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}, {false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.seen ? "seen" : "new") + (c.skipping ? ", skipping" : ""));
+    StoryRun run("*mark 7\n*movie lighthouse.webm\n!V001=1\n\\\n");
+    AddMovie(run);
+    run.FirstPass();
+    if (c.seen) run.form->play.ReadMarks.Set(7);
+    run.form->interpreter.state.SkipState = c.skipping ? 1 : 0;
+    RunUntil(run, run.platform->TickCount() + 300);
+    EXPECT_EQ(run.form->movie.Showing(), c.shown);
+    EXPECT_EQ(run.form->vars.V[1], c.shown ? 0 : 1);
+    if (!c.shown) EXPECT_EQ(run.form->interpreter.state.SkipState, 1) << "skipping goes on";
+  }
+}
+
 // Names as games written for Windows give them: folders after "\", and a
 // Shift-JIS name whose second byte is 0x5C (表 is 0x95 0x5C).
 TEST(MoviePlayer, WindowsFolderSeparatorsName) {

@@ -175,7 +175,7 @@ void RunUntil(StoryRun& run, uint32_t ms) {
 }
 
 TEST(SaveGame, SavingDuringAChoiceShowsTheChoiceAgainAfterLoading) {
-  StoryRun run("!S028=1\n前置き。\n\\\n*select\n{一\n!V010=1\n{二\n!V010=2\n}\n!V011=1\n");
+  StoryRun run("!S028=1;S000=0\n前置き。\n\\\n*select\n{一\n!V010=1\n{二\n!V010=2\n}\n!V011=1\n");
   HeadlessConfig config;
   std::string error;
   ASSERT_TRUE(ParseInputScript("300 click 400 300\n", config.input, error)) << error;
@@ -187,12 +187,21 @@ TEST(SaveGame, SavingDuringAChoiceShowsTheChoiceAgainAfterLoading) {
   run.form.reset();
   run.platform.reset();
   run.FirstPass();
+  // Loaded where saving and loading are locked (a title): the slot's S000
+  // unlocks them, in the menus as for the keys.
+  run.form->vars.S[0] = 3;
+  run.form->UpdateMenus();
+  ASSERT_FALSE(run.form->menus.Usable(kMenuN10));
   ASSERT_TRUE(run.form->LoadGame(5, true));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.state().InteractionMode, 0);
   RunUntil(run, 1000);
   EXPECT_NE(run.state().InteractionMode, 0) << "the select line runs again";
   EXPECT_EQ(run.form->vars.V[11], 0);
+  EXPECT_EQ(run.form->vars.S[0], 0);
+  for (const int item : {kMenuN9, kMenuN10, kMenuN20, kMenuN21, kMenuN5, kMenuN8}) {
+    EXPECT_TRUE(run.form->menus.Usable(item)) << "menu item " << item;
+  }
 }
 
 // Each damage is refused before anything of the game changes.

@@ -87,9 +87,48 @@ TEST(SaveLoadDialogRun, TheStoredCommentAndTheDeleteReachTheSlotFile) {
   {
     StoryRun run(kTwoPages);
     PutSlotThree(run);
-    run.Start(2000, "1000 char l\n1100 dialog select slots 2\n1200 dialog click delete\n");
+    run.Start(2000, "1000 char l\n1100 dialog select slots 2\n1200 dialog click delete\n1300 answer yes\n");
     EXPECT_FALSE(std::filesystem::exists(run.Game() + slot_file));
     EXPECT_TRUE(Contains(StateDumpJson(*run.form), "[\"03\",\" 未登録\",\"\",\"\"]"));
+  }
+}
+
+// A saved game is never lost without a question: the dump shows it, and
+// only a yes (an `answer` line or Enter) deletes the file or saves over it.
+TEST(SaveLoadDialogRun, DeletingOrSavingOverASlotWaitsForAYes) {
+  const std::string slot_file = "/save/save03.dat";
+  const struct {
+    const char* input;
+    const char* question;  // in the dump at the end, "" for none
+    bool file_kept;
+    bool header_kept;      // the old game's header is still in the file
+  } cases[] = {
+      {"1000 char l\n1100 dialog select slots 2\n1200 dialog click delete\n", "スロット03のデータを削除しますか？",
+       true, true},
+      {"1000 char l\n1100 dialog select slots 2\n1200 dialog click delete\n1300 answer no\n"
+       "1400 dialog click delete\n1500 dialog key Escape\n",
+       "", true, true},
+      {"1000 char l\n1100 dialog select slots 2\n1200 dialog click delete\n1300 dialog key Return\n", "", false,
+       false},
+      {"1000 char s\n1100 dialog activate slots 2\n", "スロット03のデータに上書きしますか？", true, true},
+      {"1000 char s\n1100 dialog activate slots 2\n1200 dialog key Escape\n", "", true, true},
+      {"1000 char s\n1100 dialog activate slots 2\n1200 answer yes\n", "", true, false},
+  };
+  for (const auto& c : cases) {
+    StoryRun run(kTwoPages);
+    PutSlotThree(run);
+    run.Start(2000, c.input);
+    const std::string dump = StateDumpJson(*run.form);
+    if (*c.question) {
+      EXPECT_TRUE(Contains(dump, std::string("\"question\":\"") + c.question + "\",\"yes\":\"enabled\"")) << dump;
+    } else {
+      EXPECT_FALSE(Contains(dump, "\"question\"")) << c.input << dump;
+    }
+    EXPECT_EQ(std::filesystem::exists(run.Game() + slot_file), c.file_kept) << c.input;
+    const std::vector<uint8_t> bytes = ReadFileBytes(run.Game() + slot_file);
+    const std::string header(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), kSaveHeaderBytes));
+    EXPECT_EQ(Contains(header, Utf8ToSjis("灯りの記録")), c.header_kept) << c.input;
+    EXPECT_TRUE(run.platform->dialog_errors().empty()) << c.input;
   }
 }
 

@@ -88,14 +88,14 @@ TEST_F(TallowBinary, MissingScriptArchiveIsReportedAndTheRunEnds) {
   EXPECT_NE(o.err.find("ゲームデータを読み込めません。"), std::string::npos) << o.err;
 }
 
-TEST_F(TallowBinary, ASecondInstanceLeavesSilentlyWithStatusOne) {
+TEST_F(TallowBinary, ASecondInstanceSaysSoAndLeavesWithStatusOne) {
   std::filesystem::create_directories(RuntimeFolder(dir_));
   InstanceLock first;
   ASSERT_EQ(first.Acquire(dir_.Sub("cfg"), RuntimeFolder(dir_), nullptr), InstanceLock::Result::Acquired);
   const Outcome o = RunTallow(dir_, base_ + "--run-for 100 " + dir_.Sub("game"));
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.err.find("Tallow is already running"), std::string::npos) << o.err;
 }
 
 TEST_F(TallowBinary, BadCommandLinesAndInputScriptsExitWithTwo) {

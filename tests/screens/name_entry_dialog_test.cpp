@@ -43,6 +43,19 @@ TEST(IsValidPlayerNameTest, Table) {
   for (const Case& c : cases) EXPECT_EQ(IsValidPlayerName(c.name), c.valid) << c.why;
 }
 
+// The rule a refused name breaks is the first one found.
+TEST(IsValidPlayerNameTest, TheRuleBroken) {
+  const struct {
+    std::string name;
+    NameProblem problem;
+  } cases[] = {
+      {"", NameProblem::Empty},          {"a", NameProblem::HalfWidth},
+      {Repeat(kA, 7), NameProblem::TooLong}, {Repeat("a", 14), NameProblem::HalfWidth},
+      {Repeat(kA, 7) + "a", NameProblem::HalfWidth}, {Repeat(kA, 6), NameProblem::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckPlayerName(c.name), c.problem) << c.name;
+}
+
 class FakeNames final : public NameEntryHost {
  public:
   std::string CurrentName(int which) const override { return current[which]; }
@@ -90,6 +103,14 @@ TEST_F(NameEntryTest, RefusedFirstNameKeepsTheDialog) {
   EXPECT_EQ(dialog.field(1), kA);
   EXPECT_EQ(host.current[1], kDefault2);
   EXPECT_TRUE(host.stored.empty());
+  // "名前に半角文字があります。全角で入力してください"
+  EXPECT_EQ(dialog.problem(),
+            "\x96\xBC\x91\x4F\x82\xC9\x94\xBC\x8A\x70\x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7"
+            "\x81\x42\x91\x53\x8A\x70\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2");
+  dialog.Type("name1", kA);
+  ASSERT_TRUE(dialog.Click("ok"));
+  EXPECT_FALSE(dialog.IsOpen());
+  EXPECT_EQ(dialog.problem(), "") << "a name taken says nothing";
 }
 
 // A refused second name: the first is taken (not stored), the second field
@@ -103,6 +124,15 @@ TEST_F(NameEntryTest, RefusedSecondNameTakesOnlyTheFirst) {
   EXPECT_EQ(host.current[0], kA);
   EXPECT_EQ(dialog.field(1), kDefault2);
   EXPECT_TRUE(host.stored.empty());
+  // "名前２が長すぎます。全角６文字以内で入力してください", in the dump too.
+  const std::string too_long =
+      "\x96\xBC\x91\x4F\x82\x51\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7\x81\x42\x91\x53\x8A\x70"
+      "\x82\x55\x95\xB6\x8E\x9A\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2";
+  EXPECT_EQ(dialog.problem(), too_long);
+  EXPECT_EQ(dialog.problem_field(), 1);
+  bool described = false;
+  for (const DialogControl& c : dialog.Describe()) described = described || (c.name == "problem" && c.value == too_long);
+  EXPECT_TRUE(described);
 }
 
 TEST_F(NameEntryTest, DefaultFillsTheFieldsOnly) {

@@ -251,11 +251,13 @@ TEST(SaveLoadDialog, DeleteEmptiesTheRowAndItsFieldOnlyWhenTheFileIsGone) {
 
   shelf.refuse_deletes = true;
   ASSERT_TRUE(dialog.Click("delete"));
+  ASSERT_TRUE(dialog.Click("yes"));
   EXPECT_TRUE(dialog.rows()[1].registered);
   EXPECT_EQ(dialog.comment(), "alpha");
 
   shelf.refuse_deletes = false;
   ASSERT_TRUE(dialog.Click("delete"));
+  ASSERT_TRUE(dialog.Click("yes"));
   EXPECT_EQ(shelf.deleted, std::vector<int>{2});
   const SlotRow& row = dialog.rows()[1];
   EXPECT_FALSE(row.registered);
@@ -265,6 +267,73 @@ TEST(SaveLoadDialog, DeleteEmptiesTheRowAndItsFieldOnlyWhenTheFileIsGone) {
   EXPECT_EQ(dialog.comment(), "");
   EXPECT_FALSE(dialog.store_comment_enabled());
   EXPECT_FALSE(dialog.has_thumbnail());
+}
+
+// Losing a saved game, by deleting it or saving over it, is asked first;
+// the answer comes from the buttons, Enter and Escape, or an `answer` line.
+TEST(SaveLoadDialog, DeletingOrSavingOverAGameAsksAndOnlyYesGoesOn) {
+  // " スロット" "02" "のデータを削除しますか？" / "のデータに上書きしますか？"
+  const std::string delete_question =
+      "\x83\x58\x83\x8D\x83\x62\x83\x67" "02"
+      "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+  const std::string overwrite_question =
+      "\x83\x58\x83\x8D\x83\x62\x83\x67" "02"
+      "\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xC9\x8F\xE3\x8F\x91\x82\xAB\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+  enum class Reply { YesButton, NoButton, Enter, Escape, AnswerYes, AnswerNo };
+  const struct {
+    SaveLoadMode mode;
+    const char* ask;  // the control that asks
+    Reply reply;
+    bool goes_on;
+  } cases[] = {
+      {SaveLoadMode::Load, "delete", Reply::YesButton, true}, {SaveLoadMode::Load, "delete", Reply::NoButton, false},
+      {SaveLoadMode::Save, "delete", Reply::Enter, true},     {SaveLoadMode::Load, "delete", Reply::Escape, false},
+      {SaveLoadMode::Save, "action", Reply::YesButton, true}, {SaveLoadMode::Save, "action", Reply::NoButton, false},
+      {SaveLoadMode::Save, "action", Reply::Enter, true},     {SaveLoadMode::Save, "action", Reply::Escape, false},
+      {SaveLoadMode::Save, "action", Reply::AnswerYes, true}, {SaveLoadMode::Load, "delete", Reply::AnswerNo, false},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.ask) + " reply " + std::to_string(static_cast<int>(c.reply));
+    FakeShelf shelf;
+    PutThreeGames(shelf);
+    SaveLoadDialog dialog(shelf);
+    dialog.Open(c.mode);
+    ASSERT_TRUE(dialog.SelectRow(1));
+    ASSERT_TRUE(dialog.Click(c.ask)) << label;
+    const bool deleting = std::string(c.ask) == "delete";
+    std::map<std::string, DialogControl> shown;
+    for (const DialogControl& control : dialog.Describe()) shown[control.name] = control;
+    EXPECT_EQ(shown["question"].value, deleting ? delete_question : overwrite_question) << label;
+    EXPECT_EQ(shown["yes"].value, "enabled") << label;
+    // Nothing else acts while the question is up.
+    EXPECT_FALSE(dialog.Click("close")) << label;
+    EXPECT_FALSE(dialog.Select("slots", 0)) << label;
+    EXPECT_FALSE(dialog.Key(DialogKey::Down)) << label;
+    EXPECT_TRUE(shelf.deleted.empty()) << label;
+    EXPECT_FALSE(dialog.TakeAction()) << label;
+
+    switch (c.reply) {
+      case Reply::YesButton: ASSERT_TRUE(dialog.Click("yes")); break;
+      case Reply::NoButton: ASSERT_TRUE(dialog.Click("no")); break;
+      case Reply::Enter: ASSERT_TRUE(dialog.Key(DialogKey::Return)); break;
+      case Reply::Escape: ASSERT_TRUE(dialog.Key(DialogKey::Escape)); break;
+      case Reply::AnswerYes: ASSERT_TRUE(dialog.AnswerQuestion(true)); break;
+      case Reply::AnswerNo: ASSERT_TRUE(dialog.AnswerQuestion(false)); break;
+    }
+    EXPECT_TRUE(dialog.IsOpen()) << label << ": Escape answers, it does not close";
+    EXPECT_EQ(dialog.question(), SlotQuestion::None) << label;
+    EXPECT_FALSE(dialog.AnswerQuestion(true)) << label << ": answered once";
+    const std::optional<SlotAction> action = dialog.TakeAction();
+    if (deleting) {
+      EXPECT_EQ(shelf.deleted, c.goes_on ? std::vector<int>{2} : std::vector<int>{}) << label;
+      EXPECT_EQ(dialog.rows()[1].registered, !c.goes_on) << label;
+      EXPECT_FALSE(action) << label;
+    } else {
+      EXPECT_EQ(action.has_value(), c.goes_on) << label;
+      if (action) EXPECT_EQ(action->slot, 2) << label;
+    }
+    EXPECT_TRUE(c.goes_on || dialog.action_enabled()) << label << ": a no gives the dialog back";
+  }
 }
 
 TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
@@ -281,6 +350,18 @@ TEST(SaveLoadDialog, LoadingAnEmptyRowDoesNothingAndTheDialogStays) {
   EXPECT_FALSE(dialog.action_enabled()) << "nothing to load: the button shows it";
   ASSERT_TRUE(dialog.SelectRow(1));
   EXPECT_TRUE(dialog.action_enabled()) << "no action left waiting";
+  // Nor is there anything to delete; and saving there asks nothing.
+  ASSERT_TRUE(dialog.SelectRow(0));
+  EXPECT_FALSE(dialog.delete_enabled());
+  EXPECT_FALSE(dialog.Click("delete"));
+  EXPECT_EQ(dialog.question(), SlotQuestion::None);
+  EXPECT_TRUE(shelf.deleted.empty());
+  EXPECT_FALSE(dialog.Click("yes")) << "no question to answer";
+  dialog.Open(SaveLoadMode::Save);
+  ASSERT_TRUE(dialog.Activate("slots", 0));
+  const std::optional<SlotAction> action = dialog.TakeAction();
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->slot, 1);
 }
 
 // A slot file that does not read as a save (a wrong size, a link) is not an
@@ -310,10 +391,12 @@ TEST(SaveLoadDialog, ADamagedSlotShowsAsDamagedAndItsLoadGoesToTheEngine) {
     EXPECT_EQ(action->slot, 3);
     dialog.Close();
   }
-  // Deleting it empties the row.
+  // Deleting it (after a yes) empties the row.
   dialog.Open(SaveLoadMode::Load);
   ASSERT_TRUE(dialog.SelectRow(2));
   ASSERT_TRUE(dialog.Click("delete"));
+  EXPECT_EQ(dialog.question(), SlotQuestion::Delete);
+  ASSERT_TRUE(dialog.AnswerQuestion(true));
   EXPECT_FALSE(dialog.rows()[2].damaged);
   EXPECT_EQ(dialog.rows()[2].time, kEmpty);
 }
