@@ -41,9 +41,6 @@ bool CheckTrack(const WadyInfo& info, uint64_t size, std::string* error) {
 
 }  // namespace
 
-MusicStream::MusicStream()
-    : coded_(size_t{kMaxSamplesPerSecond} * kSegments), pcm_(size_t{kMaxSamplesPerSecond} * kSegments) {}
-
 bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, ByteSource* borrowed,
                         uint64_t offset, uint64_t size, int32_t volume, int32_t& play_once, std::string* error) {
   Forget();
@@ -58,6 +55,10 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   if (!ReadWadyInfo(header, info, error)) return false;
   if (!CheckTrack(info, size, error)) return false;
 
+  if (pcm_.empty()) {
+    coded_.resize(size_t{kMaxSamplesPerSecond} * kSegments);
+    pcm_.resize(size_t{kMaxSamplesPerSecond} * kSegments);
+  }
   owned_ = std::move(owned);
   borrowed_ = owned_ ? nullptr : borrowed;
   kind_ = owned_ ? SourceKind::Archive : SourceKind::Animation;

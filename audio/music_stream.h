@@ -27,9 +27,7 @@ class MusicStream {
   /// Largest rate x channels the fixed work buffers hold (44.1 kHz stereo).
   static constexpr uint32_t kMaxSamplesPerSecond = 44100 * 2;
 
-  /// Allocates the two work buffers (four seconds of coded bytes at most two
-  /// seconds are read at once; four seconds of PCM), once for the process.
-  MusicStream();
+  MusicStream() = default;
 
   /// Stops and releases the ring and spare slots, closes an archive source
   /// and starts the track whose WADY header is at byte `offset` of `source`,
@@ -84,6 +82,9 @@ class MusicStream {
   /// loop_bytes_ inside the looped part when it is kept; returns the count.
   size_t ReadCoded(uint64_t at, std::span<uint8_t> out);
 
+  /// The two work buffers (four seconds of coded bytes, at most two seconds
+  /// of which are read at once; four seconds of PCM), allocated by the first
+  /// Start and kept for the process: a game without music never pays for them.
   std::vector<uint8_t> coded_;
   std::vector<int16_t> pcm_;
   SourceKind kind_ = SourceKind::None;

@@ -50,16 +50,19 @@ bool HasHighlight(const ChoiceOption& option) {
 
 }  // namespace
 
-void Choices::LoadPictures() {
+const Choices::OptionPictures& Choices::Pictures() const {
+  if (pictures_) return *pictures_;
+  OptionPictures& p = pictures_.emplace();
   const ArchiveSet& archives = form_.archives;
-  LoadOptionPicture(archives, "sys_sw", sw_);
-  LoadOptionPicture(archives, "sys_sw2", sw2_);
+  LoadOptionPicture(archives, "sys_sw", p.sw);
+  LoadOptionPicture(archives, "sys_sw2", p.sw2);
   // The wide pictures also size the full-screen list, whatever SELECT_EXPAND
   // says: without them its options would have no width and could never be
   // taken. Only a game that asks for wide options must have them.
   const bool wide_required = form_.layout[SELECT_EXPAND] != 0;
-  LoadOptionPicture(archives, "sys_sww", sww_, wide_required);
-  LoadOptionPicture(archives, "sys_sww2", sww2_, wide_required);
+  LoadOptionPicture(archives, "sys_sww", p.sww, wide_required);
+  LoadOptionPicture(archives, "sys_sww2", p.sww2, wide_required);
+  return p;
 }
 
 bool Choices::Skipping() const { return form_.interpreter.state.SkipState != 0; }
@@ -89,7 +92,8 @@ void Choices::SelectChoice(int32_t n) {
   rows.ofs_y = f.layout[TX2_OFS_Y];
   // A game without the wide pictures gets its full-screen options sized by
   // the normal ones rather than options nobody can point at.
-  const Surface& row_picture = sww_.width > 0 ? sww_ : sw_;
+  const OptionPictures& pictures = Pictures();
+  const Surface& row_picture = pictures.sww.width > 0 ? pictures.sww : pictures.sw;
   rows.picture_width = row_picture.width;
   rows.picture_height = row_picture.height;
   ReadChoiceOptions(f.scripts.story(), f.scripts.ReadPos, f.expressions, full_screen ? &rows : nullptr, table);
@@ -134,13 +138,14 @@ void Choices::DrawWindowList() {
   Surface& chosen = f.surfaces.ChoiceSurface;
   CopySurface(screen, chosen);
   const ChoiceListGeometry g = Geometry();
-  const Surface& normal = wide_ ? sww_ : sw_;
-  const Surface& lit = wide_ ? sww2_ : sw2_;
+  const OptionPictures& pictures = Pictures();
+  const Surface& normal = wide_ ? pictures.sww : pictures.sw;
+  const Surface& lit = wide_ ? pictures.sww2 : pictures.sw2;
   for (int k = 1; k <= ChoiceCount; ++k) {
     const int y = g.BandY(k);
     DrawOptionPicture(screen, g.Left(), y, normal);
     DrawOptionPicture(chosen, g.Left(), y, lit);
-    const int text_y = y + sw_.height / 4 - f.layout[FONT_SIZE] / 2 - 3;
+    const int text_y = y + pictures.sw.height / 4 - f.layout[FONT_SIZE] / 2 - 3;
     const std::string_view text = table.options[static_cast<size_t>(k)].Text();
     f.glyphs.DrawTextCentred(text, 400, text_y, 0, screen);
     f.glyphs.DrawTextCentred(text, 400, text_y, 2, chosen);
@@ -154,12 +159,13 @@ void Choices::DrawFullScreenList() {
   Surface& screen = f.surfaces.ScreenSurface;
   Surface& chosen = f.surfaces.ChoiceSurface;
   CopySurface(screen, chosen);
+  const OptionPictures& pictures = Pictures();
   for (int k = 1; k <= ChoiceCount; ++k) {
     const ChoiceOption& option = table.options[static_cast<size_t>(k)];
     const ChoiceRect& r = option.rect;
     if (!r.present) continue;  // a "$" option has no place in this layout
-    DrawOptionPicture(screen, r.x0, r.y0, sww_);
-    DrawOptionPicture(chosen, r.x0, r.y0, sww2_);
+    DrawOptionPicture(screen, r.x0, r.y0, pictures.sww);
+    DrawOptionPicture(chosen, r.x0, r.y0, pictures.sww2);
     // 5 pixels down suits a picture about a text row high; a taller one gets
     // its text in the middle, as the window layout's bands do.
     const int text_y = r.y0 + std::max(5, (r.y1 - r.y0) / 2 - f.layout[FONT_SIZE] / 2 - 3);
@@ -170,7 +176,7 @@ void Choices::DrawFullScreenList() {
 }
 
 ChoiceListGeometry Choices::Geometry() const {
-  const int width = wide_ ? sww_.width : sw_.width;
+  const int width = wide_ ? Pictures().sww.width : Pictures().sw.width;
   return WindowListGeometry(form_.layout[SELECT_Y_POS], form_.layout[SELECT_Y_PITCH], ChoiceCount, width);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +28,12 @@ class Choices {
  public:
   explicit Choices(TForm1& form) : form_(form) {}
 
-  /// Start-up: the option pictures "sys_sw", "sys_sw2", "sys_sww" and
-  /// "sys_sww2". A missing one is reported on standard error (the wide ones
-  /// only when SELECT_EXPAND asks for them); options are then drawn as text
-  /// alone.
-  void LoadPictures();
+  /// Start-up (and a restart, which reads the archives again): the option
+  /// pictures "sys_sw", "sys_sw2", "sys_sww" and "sys_sww2" are to be read
+  /// when a list first needs them, so that the first page does not wait for
+  /// them. A missing one is then reported on standard error (the wide ones
+  /// only when SELECT_EXPAND asks for them); options are drawn as text alone.
+  void ForgetPictures() { pictures_.reset(); }
 
   /// The `select` command: reads the options after the command line. n = 0
   /// shows the list (`InteractionMode` 1, or 2 in the full-screen layout) and
@@ -91,8 +93,15 @@ class Choices {
   void Show(const Surface& surface);
   void DrawOptionPicture(Surface& into, int x, int y, const Surface& picture);
 
+  /// Normal and highlighted, normal and wide.
+  struct OptionPictures {
+    Surface sw, sw2, sww, sww2;
+  };
+  /// The option pictures, read from the archives on the first call.
+  const OptionPictures& Pictures() const;
+
   TForm1& form_;
-  Surface sw_, sw2_, sww_, sww2_;  ///< normal and highlighted, normal and wide
+  mutable std::optional<OptionPictures> pictures_;
   bool wide_ = false;              ///< the open list uses the wide pictures
   int cursor_ = 0;                 ///< the mouse cursor this file set (0 default)
   bool picture_warning_given_ = false;

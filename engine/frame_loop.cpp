@@ -25,7 +25,13 @@ void FrameLoop::AppIdle() {
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {
-    PaceTo(start, kMinPassMs);
+    // Its passes only count themselves until input or a tick changes
+    // something; a movie still shows its frames underneath.
+    if (form_.movie.Showing()) {
+      PaceTo(start, kMinPassMs);
+    } else {
+      SleepThroughQuietPasses(start, false);
+    }
     return;
   }
 
@@ -61,7 +67,7 @@ void FrameLoop::AppIdle() {
       return;
     }
     if (NextPassesAreQuiet()) {
-      SleepThroughQuietPasses(start);
+      SleepThroughQuietPasses(start, true);
       return;
     }
   }
@@ -107,13 +113,14 @@ bool FrameLoop::NextPassesAreQuiet() const {
   return StoryHeld();
 }
 
-void FrameLoop::CatchUpQuietPasses(uint32_t passes) {
+void FrameLoop::CatchUpQuietPasses(uint32_t passes, bool story_passes) {
   GateFlags& gates = form_.gates;
   pass_counter_ += passes;
   if (gates.ClickCooldown > 0) {
     gates.ClickCooldown = static_cast<int32_t>(
         std::max<int64_t>(0, int64_t{gates.ClickCooldown} - int64_t{passes}));
   }
+  if (!story_passes) return;
   for (uint32_t i = 0; i < passes; ++i) form_.random.Next();
 }
 
@@ -122,7 +129,7 @@ void FrameLoop::CatchUpQuietPasses(uint32_t passes) {
 // was scripted to deliver), or until input arrives, and then counts the
 // passes it slept through as if they had run. On the virtual clock the
 // story therefore sees exactly the passes it always saw.
-void FrameLoop::SleepThroughQuietPasses(uint32_t start) {
+void FrameLoop::SleepThroughQuietPasses(uint32_t start, bool story_passes) {
   Platform& platform = form_.platform;
   const uint32_t due = platform.NextDueTick() - start;
   // A due time in the past (or more than half the clock's range ahead) is now.
@@ -136,13 +143,13 @@ void FrameLoop::SleepThroughQuietPasses(uint32_t start) {
     // Input: the passes that began meanwhile were quiet; this one goes on
     // as an ordinary pass.
     const uint32_t begun = std::min((platform.TickCount() - start) / kMinPassMs, passes - 1);
-    CatchUpQuietPasses(begun);
+    CatchUpQuietPasses(begun, story_passes);
     platform.ProcessMessages();
     if (form_.Closed()) return;
     PaceTo(start + begun * kMinPassMs, kMinPassMs);
     return;
   }
-  CatchUpQuietPasses(passes - 1);
+  CatchUpQuietPasses(passes - 1, story_passes);
 }
 
 // The rest of the pass is slept away, but input that arrives meanwhile is

@@ -61,11 +61,12 @@ class FrameLoop {
   /// Whether the passes after this one, up to the next input or timer
   /// tick, can only draw their random value and count the cool-down.
   bool NextPassesAreQuiet() const;
-  /// What `passes` quiet passes would have done.
-  void CatchUpQuietPasses(uint32_t passes);
+  /// What `passes` quiet passes would have done: story passes also draw
+  /// their random value, the passes under a menu or dialog do not.
+  void CatchUpQuietPasses(uint32_t passes, bool story_passes);
   /// Ends a pass that began at `start` (tick count) by sleeping through
   /// the quiet passes after it, up to the platform's next due tick or input.
-  void SleepThroughQuietPasses(uint32_t start);
+  void SleepThroughQuietPasses(uint32_t start, bool story_passes);
   bool StoryHeld() const;
   /// Whether a tick, run now, would come to the click-wait icon's step.
   bool TickAnimatesClickWait() const;

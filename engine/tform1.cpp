@@ -224,9 +224,10 @@ void TForm1::ReadStartupSettings() {
   ApplyDerivedSettings();
 }
 
-// The glyph cache and the system pictures of the message window, the
-// choices, the quick buttons and the yes/no panel. The private character
-// comes from "sys_gaiji"; the other pictures are loaded by their owners.
+// The glyph cache and the system pictures of the message window, the quick
+// buttons and the yes/no panel (the choices read theirs on first use). The
+// private character comes from "sys_gaiji"; the other pictures are loaded by
+// their owners.
 void TForm1::CreateTextSurfaces() {
   Surface gaiji;
   LoadPicture(archives, "sys_gaiji", gaiji);
@@ -237,7 +238,7 @@ void TForm1::CreateTextSurfaces() {
 void TForm1::LoadSystemPictures() {
   quick_buttons.LoadPictures(archives);
   message_window.CreateMessageWindow(archives);
-  choices.LoadPictures();
+  choices.ForgetPictures();
   confirm_panel.LoadPictures(archives);
 }
 

@@ -385,8 +385,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// screen, while the window is shown.
   void LayMessageWindow();
   void CreateTextSurfaces();
-  /// The system pictures of the message window, the choices, the quick
-  /// buttons and the yes/no panel.
+  /// The system pictures of the message window, the quick buttons and the
+  /// yes/no panel; the choices read theirs when a list first needs them.
   void LoadSystemPictures();
   /// What the return to the title and a restart share: effects, music,
   /// replay and open lists end, the menus come back and the message window

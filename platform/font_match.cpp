@@ -2,6 +2,7 @@
 #include "platform/font_match.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,19 @@ constexpr std::array<FaceAlias, 8> kFaceAliases{{
     {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", "IPAMincho"},  // ＭＳ 明朝
     {"MS PMincho", "IPAPMincho"},
     {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE6\x98\x8E\xE6\x9C\x9D", "IPAPMincho"},  // ＭＳ Ｐ明朝
+}};
+
+struct IpaFile {
+  std::string_view family;
+  std::string_view path;
+};
+
+// Where Debian's IPA font packages put each family's file.
+constexpr std::array<IpaFile, 4> kIpaFiles{{
+    {"IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
+    {"IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
+    {"IPAMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"},
+    {"IPAPMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf"},
 }};
 
 // The character whose presence says a face can show Japanese text.
@@ -117,6 +131,17 @@ std::string_view IpaFamilyFor(std::string_view utf8_name) {
   return {};
 }
 
+std::optional<FaceFile> InstalledIpaFace(std::string_view family) {
+  for (const IpaFile& ipa : kIpaFiles) {
+    if (!EqualsAsciiNoCase(family, ipa.family)) continue;
+    const std::string path(ipa.path);
+    if (access(path.c_str(), R_OK) != 0) return std::nullopt;
+    // The IPA faces are regular faces that hold Japanese.
+    return FaceFile{path, 0, std::string(ipa.family), false, true};
+  }
+  return std::nullopt;
+}
+
 struct FontMatcher::Impl {
   FcConfig* config = nullptr;
   bool tried = false;
@@ -140,11 +165,14 @@ FontMatcher::FontMatcher(FontMatcher&&) noexcept = default;
 FontMatcher& FontMatcher::operator=(FontMatcher&&) noexcept = default;
 
 std::optional<FaceFile> FontMatcher::Match(std::string_view name, bool bold) {
-  FcConfig* config = impl_->Config();
-  if (!config) return std::nullopt;
   const std::string utf8 = FaceNameToUtf8(name);
   const std::string_view ipa = IpaFamilyFor(utf8);
   const std::string family = ipa.empty() ? utf8 : std::string(ipa);
+  // Loading fontconfig's configuration costs several milliseconds of the
+  // start-up: not for the faces whose file we know.
+  if (std::optional<FaceFile> installed = InstalledIpaFace(family)) return installed;
+  FcConfig* config = impl_->Config();
+  if (!config) return std::nullopt;
   std::optional<FaceFile> named;
   if (!family.empty()) {
     named = MatchOnce(config, family, bold);

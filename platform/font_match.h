@@ -33,6 +33,12 @@ std::string FaceNameToUtf8(std::string_view name);
 /// case. Empty for any other name.
 std::string_view IpaFamilyFor(std::string_view utf8_name);
 
+/// The face file of an IPA family ("IPAGothic", "IPAPGothic", "IPAMincho",
+/// "IPAPMincho", Latin letters without regard to case) where Debian's IPA
+/// font packages install it, when it is there and readable; nullopt for any
+/// other family or a missing file.
+std::optional<FaceFile> InstalledIpaFace(std::string_view family);
+
 /// Face lookup through fontconfig. Loads fontconfig's configuration on the
 /// first `Match` and keeps it until destroyed. Not thread-safe.
 class FontMatcher {
@@ -46,8 +52,10 @@ class FontMatcher {
 
   /// The face for `name` (UTF-8 or Shift-JIS, see FaceNameToUtf8), bold
   /// weight preferred when `bold`. Windows Japanese names map to IPA
-  /// families; when the best match for the name cannot show Japanese (or the
-  /// name is empty), fontconfig's best `lang=ja` face is taken instead.
+  /// families, which are taken from their installed files (InstalledIpaFace)
+  /// without asking fontconfig; when the best match for the name cannot show
+  /// Japanese (or the name is empty), fontconfig's best `lang=ja` face is
+  /// taken instead.
   /// The name is passed to fontconfig as a family value, never parsed as a
   /// pattern. Nullopt when fontconfig finds no face file at all.
   std::optional<FaceFile> Match(std::string_view name, bool bold);

@@ -36,30 +36,40 @@ constexpr std::array<uint32_t, 195> kCommonCodes = MakeCommonCodes();
 
 }  // namespace
 
-GlyphCache::GlyphCache() : codes_(kCapacity), cells_(kCapacity) {}
+GlyphCache::GlyphCache() {
+  // Reserved, not filled: the pages of a cell are only touched when it is
+  // appended, so start-up does not clear 2.3 MB it may never use.
+  codes_.reserve(kCapacity);
+  cells_.reserve(kCapacity);
+}
+
+void GlyphCache::Clear() {
+  codes_.clear();
+  cells_.clear();
+}
 
 const GlyphCell* GlyphCache::Find(uint32_t code) const {
   // Searched from entry 0 on every character drawn, so four codes at a time.
+  const int count = Count();
   int i = 0;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(static_cast<int>(code));
-  for (; i + 4 <= count_; i += 4) {
+  for (; i + 4 <= count; i += 4) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes_.data() + i));
     const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
     if (hits != 0) return &cells_[i + __builtin_ctz(static_cast<unsigned>(hits))];
   }
 #endif
-  for (; i < count_; ++i) {
+  for (; i < count; ++i) {
     if (codes_[i] == code) return &cells_[i];
   }
   return nullptr;
 }
 
 bool GlyphCache::Append(uint32_t code, const GlyphCell& cell) {
-  if (count_ >= kCapacity) return false;
-  codes_[count_] = code;
-  cells_[count_] = cell;
-  ++count_;
+  if (Count() >= kCapacity) return false;
+  codes_.push_back(code);
+  cells_.push_back(cell);
   return true;
 }
 

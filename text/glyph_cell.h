@@ -43,21 +43,21 @@ class GlyphCache {
  public:
   static constexpr int kCapacity = 1000;
 
-  /// Allocates all 1000 cells at once (2.3 MB) so that appending never allocates.
+  /// Reserves room for all 1000 cells at once (2.3 MB) so that appending
+  /// never allocates.
   GlyphCache();
 
   /// The cell of `code`, searched from entry 0; nullptr when absent.
   const GlyphCell* Find(uint32_t code) const;
   /// Appends (code, cell). Returns false and changes nothing when full.
   bool Append(uint32_t code, const GlyphCell& cell);
-  /// Empties the cache (count 0); the cells are kept allocated.
-  void Clear() { count_ = 0; }
-  int Count() const { return count_; }
+  /// Empties the cache (count 0); the room for the cells is kept.
+  void Clear();
+  int Count() const { return static_cast<int>(codes_.size()); }
 
  private:
   std::vector<uint32_t> codes_;
   std::vector<GlyphCell> cells_;
-  int count_ = 0;
 };
 
 /// The 195 codes the cache is pre-filled with, in fill order: the gaiji,

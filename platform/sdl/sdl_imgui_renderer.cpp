@@ -31,7 +31,7 @@ SDL_Texture* CreateFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas) {
   return texture;
 }
 
-void RenderImGui(SDL_Renderer* renderer, const ImDrawData& data) {
+void RenderImGui(SDL_Renderer* renderer, const ImDrawData& data, const SDL_Rect* within) {
   int output_width = 0;
   int output_height = 0;
   SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
@@ -50,8 +50,10 @@ void RenderImGui(SDL_Renderer* renderer, const ImDrawData& data) {
       const float right = std::min(cmd.ClipRect.z - offset.x, static_cast<float>(output_width));
       const float bottom = std::min(cmd.ClipRect.w - offset.y, static_cast<float>(output_height));
       if (right <= left || bottom <= top) continue;
-      const SDL_Rect clip{static_cast<int>(left), static_cast<int>(top),
-                          static_cast<int>(right - left), static_cast<int>(bottom - top)};
+      SDL_Rect clip{static_cast<int>(left), static_cast<int>(top),
+                    static_cast<int>(right - left), static_cast<int>(bottom - top)};
+      // Whole pixels first, then the part: its pixels come out as in a full frame.
+      if (within && !SDL_IntersectRect(&clip, within, &clip)) continue;
       SDL_RenderSetClipRect(renderer, &clip);
       const ImDrawVert* first = vertices + cmd.VtxOffset;
       const auto* base = reinterpret_cast<const char*>(first);

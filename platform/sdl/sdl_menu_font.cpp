@@ -2,7 +2,6 @@
 #include "platform/sdl/sdl_menu_font.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,58 +10,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
+#include "platform/font_match.h"
 #include "platform/menu_glyphs.h"
 
 namespace tallow {
-
-namespace {
-
-constexpr const char* kIpaGothicPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-
-struct FaceFile {
-  std::string path;
-  int index = 0;
-};
-
-// Asks fontconfig for the best Japanese gothic face. Slower than the fixed
-// path (fontconfig reads its caches), so only the fallback.
-FaceFile FindJapaneseFace() {
-  FaceFile found;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic:lang=ja"));
-  if (pattern) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        found.path = reinterpret_cast<const char*>(file);
-      }
-      FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcConfigDestroy(config);
-  return found;
-}
-
-}  // namespace
 
 MenuFont::~MenuFont() {
   if (data_) munmap(data_, size_);
 }
 
 bool MenuFont::Open() {
-  FaceFile face{kIpaGothicPath, 0};
-  if (access(face.path.c_str(), R_OK) != 0) face = FindJapaneseFace();
-  if (face.path.empty()) {
+  // IPA Gothic from its installed file; fontconfig only when it is missing.
+  const std::optional<FaceFile> found = FontMatcher().Match("IPAGothic", false);
+  if (!found) {
     std::fprintf(stderr, "tallow: no Japanese font found; menus show ASCII only\n");
     return false;
   }
+  const FaceFile& face = *found;
   const int fd = open(face.path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0 || info.st_size > INT32_MAX) {

@@ -73,6 +73,8 @@ int SdlPlatform::RunMessageWindow(MessageBoxState& box) {
   menu_font_.WantText(box.caption);
   for (int i = 0; i < box.count; ++i) menu_font_.WantText(box.labels[i]);
   message_box_ = &box;
+  // A new popup takes a frame to measure itself before it shows.
+  ui_frames_ = std::max(ui_frames_, 2);
   const size_t clicks_before = pending_clicks_.size();
   while (box.answer < 0) {
     // A quit signal or the window's loss ends the program: the box goes as
@@ -107,15 +109,26 @@ int SdlPlatform::RunMessageWindow(MessageBoxState& box) {
     }
     // As under a system dialog, the timer goes on (music keeps streaming).
     FireTimerWhenDue();
-    ui_frames_ = std::max(ui_frames_, 1);
     RenderIfNeeded();
-    SDL_Delay(10);
+    if (box.answer < 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(MessageWindowWaitMs()));
   }
   message_box_ = nullptr;
   // Anything chosen in the menu bar meanwhile was blocked by the box.
   pending_clicks_.resize(clicks_before);
   ui_frames_ = 3;
   return box.answer;
+}
+
+uint32_t SdlPlatform::MessageWindowWaitMs() {
+  // At least 10 ms, so that a frame that cannot be shown (a minimised
+  // window) or a tick that cannot fire (the box came up inside one) does
+  // not spin; at most a second, so that a quit signal is seen.
+  constexpr uint32_t kShortestMs = 10;
+  constexpr uint32_t kLongestMs = 1000;
+  const uint32_t until = NextDueTick() - SDL_GetTicks();
+  // A due time in the past reads as a huge span ahead.
+  if (until > 0x7FFFFFFFu) return kShortestMs;
+  return std::clamp(until, kShortestMs, kLongestMs);
 }
 
 void SdlPlatform::DrawMessageWindow(MessageBoxState& box) {

@@ -156,6 +156,9 @@ class SdlPlatform final : public Platform {
   /// Returns the index of the chosen button.
   int RunMessageWindow(MessageBoxState& box);
   void DrawMessageWindow(MessageBoxState& box);
+  /// How long the message box's loop waits for input before it looks at
+  /// the timer and the frames again.
+  uint32_t MessageWindowWaitMs();
 
   // Dialogs (sdl_dialogs.cpp).
   /// Draws the dialog on show, with a message box nested over it.

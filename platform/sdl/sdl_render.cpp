@@ -97,9 +97,9 @@ void SdlPlatform::RenderIfNeeded() {
 
 bool SdlPlatform::PresentPicturePart(const Rect& part) {
   // Only where the software renderer keeps the window's pixels between
-  // presents and nothing of ImGui lies over the picture.
-  if (!software_renderer_ || frames_presented_ == 0 || menu_popup_open_ || top_bar_visible_) return false;
-  if (dialog_ || message_box_) return false;
+  // presents; what ImGui shows over the part (a dialog, an open menu, the
+  // top bar) is drawn again over it, clipped to it.
+  if (!software_renderer_ || frames_presented_ == 0 || !ImGui::GetDrawData()) return false;
   const PictureArea area = CurrentPictureArea();
   if (area.width <= 0 || area.height <= 0) return false;
   SDL_Rect to{};
@@ -109,8 +109,9 @@ bool SdlPlatform::PresentPicturePart(const Rect& part) {
     if (SDL_RenderCopy(renderer_, picture_texture_, &from, &to) != 0) return false;
   } else {
     // Scaled: the whole picture is drawn again, clipped to the window pixels
-    // the changed part covers (one picture pixel wider for the filter), so
-    // that its pixels come out exactly as in a full present.
+    // the changed part covers (one picture pixel wider for the filter). SDL
+    // starts a clipped stretch's steps at the clipped rectangle, so its
+    // pixels may come out a fraction of a pixel off a full present's.
     const Rect grown{std::max(0, part.left - 1), std::max(0, part.top - 1),
                      std::min(kScreenWidth, part.right + 1), std::min(kScreenHeight, part.bottom + 1)};
     const auto scale = [](int v, int size, int full) { return static_cast<int>(int64_t{v} * size / full); };
@@ -128,6 +129,7 @@ bool SdlPlatform::PresentPicturePart(const Rect& part) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (copied != 0) return false;
   }
+  RenderImGui(renderer_, *ImGui::GetDrawData(), &to);
   SDL_RenderFlush(renderer_);
   if (SDL_UpdateWindowSurfaceRects(window_, &to, 1) != 0) return false;
   input_trace_.FramePresented(false);
@@ -213,13 +215,7 @@ void SdlPlatform::Present(ImDrawData* draw_data) {
   presented_hash_ = HashDrawData(*draw_data);
   needs_present_ = false;
   input_trace_.FramePresented(dialog_visible_);
-  // The first few frames tell when the first picture and the first text
-  // reached the screen.
-  if (trace_startup_ && frames_presented_ < kTracedFrames) {
-    const std::string what = "frame " + std::to_string(frames_presented_ + 1) + " presented";
-    TraceStartup(what.c_str());
-  }
-  ++frames_presented_;
+  TraceFrame();
 }
 
 }  // namespace tallow

@@ -68,6 +68,58 @@ TEST(EngineRun, AQuietClickWaitSleepsThroughTheTimerAndCountsItsTicks) {
   EXPECT_LT(run.platform->pumps(), 60u) << "not one wake-up a tick";
 }
 
+// Draws taken from a generator seeded with `seed` to reach the state of
+// `random` (looked for up to `most` draws); -1 when not found.
+int DrawsFrom(uint32_t seed, const ScriptRandom& random, int most) {
+  ScriptRandom twin(seed);
+  for (int draws = 0; draws <= most; ++draws) {
+    ScriptRandom a = twin;
+    ScriptRandom b = random;
+    if (a.Next() == b.Next() && a.Next() == b.Next()) return draws;
+    twin.Next();
+  }
+  return -1;
+}
+
+// A dialog left open at a page end holds the story as a modal loop does:
+// the engine sleeps through its passes and ticks like through a quiet page,
+// counts every one, and those passes draw no random value for the story.
+TEST(EngineRun, AnOpenDialogSleepsThroughItsPassesWhichDrawNothing) {
+  constexpr uint32_t kSeed = 7;
+  constexpr uint32_t kEnd = 10000;
+  struct Outcome {
+    uint32_t passes = 0;
+    uint32_t ticks = 0;
+    int draws = -1;
+    uint32_t pumps = 0;
+  };
+  std::map<uint32_t, Outcome> by_close;
+  for (uint32_t close : {4000u, 8000u}) {
+    testing_support::StoryRun run("!S000=0\n\\\n");
+    HeadlessConfig config;
+    std::string error;
+    const std::string input = "1000 char s\n" + std::to_string(close) + " dialog click close\n";
+    ASSERT_TRUE(ParseInputScript(input, config.input, error)) << error;
+    run.FirstPass(std::move(config));
+    run.form->random.Seed(kSeed);
+    while (run.platform->TickCount() < kEnd && !run.form->Closed()) {
+      run.platform->ProcessMessages();
+      run.form->AppIdle();
+    }
+    EXPECT_EQ(run.form->ShownDialog(), nullptr) << close;
+    by_close[close] = {run.form->frame_loop.pass_counter(), run.form->frame_loop.tick_counter(),
+                       DrawsFrom(kSeed, run.form->random, 1000), run.platform->pumps()};
+  }
+  const Outcome& shorter = by_close[4000];
+  const Outcome& longer = by_close[8000];
+  EXPECT_EQ(longer.passes, shorter.passes) << "every pass under the dialog is counted";
+  EXPECT_EQ(longer.ticks, shorter.ticks);
+  ASSERT_GE(longer.draws, 0);
+  EXPECT_EQ(shorter.draws - longer.draws, 4000 / static_cast<int>(FrameLoop::kMinPassMs))
+      << "the passes the dialog held longer drew nothing";
+  EXPECT_LT(longer.pumps, shorter.pumps + 20) << "not one wake-up a pass under the dialog";
+}
+
 TEST(EngineRun, AutoModePassesFollowTheLevel) {
   // Level 10: 10 x 4 + 15 = 55 ms a pass.
   HeadlessRun run({{"_config", kConfig}, {"main", "!S026=10\n\\\n"}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/font_match.h"
@@ -75,6 +76,42 @@ TEST(GlyphFontMatch, NamesResolveToJapaneseFaceFiles) {
     EXPECT_TRUE(face->covers_japanese) << c.family;
     EXPECT_TRUE(std::filesystem::is_regular_file(face->path)) << face->path;
   }
+}
+
+// The IPA families are taken from the files Debian installs, without
+// fontconfig; other spellings and faces are left to fontconfig.
+TEST(GlyphFontMatch, IpaFamiliesComeFromTheirInstalledFiles) {
+  const struct {
+    const char* family;
+    const char* file;  // nullptr: not one of the known files
+  } cases[] = {
+      {"IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
+      {"ipapgothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
+      {"IPAMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"},
+      {"IPAPMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf"},
+      {"IPA Gothic", nullptr},
+      {"MS Gothic", nullptr},  // the Windows name is mapped by Match, not here
+      {"DejaVu Sans", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<FaceFile> face = InstalledIpaFace(c.family);
+    if (!c.file) {
+      EXPECT_FALSE(face.has_value()) << c.family;
+      continue;
+    }
+    if (!std::filesystem::is_regular_file(c.file)) {
+      EXPECT_FALSE(face.has_value()) << c.family << ": the file is not installed";
+      continue;
+    }
+    ASSERT_TRUE(face.has_value()) << c.family;
+    EXPECT_EQ(face->path, c.file);
+    EXPECT_TRUE(face->covers_japanese);
+    EXPECT_FALSE(face->bold);
+  }
+  const std::optional<FaceFile> mapped = FontMatcher().Match(kMsGothicWide, false);
+  ASSERT_TRUE(mapped.has_value());
+  if (std::filesystem::is_regular_file(cases[0].file)) EXPECT_EQ(mapped->path, cases[0].file);
 }
 
 TEST(GlyphFontMatch, NamesWithoutJapaneseFallBackToAJapaneseFace) {

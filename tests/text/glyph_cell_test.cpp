@@ -135,10 +135,13 @@ TEST(GlyphCache, CommonCodesAndCapacity) {
 
   GlyphCache cache;
   GlyphCell cell;
+  const GlyphCell* first = nullptr;
   for (int i = 0; i < GlyphCache::kCapacity; ++i) {
     cell.At(0, 0) = static_cast<uint8_t>(i);
     ASSERT_TRUE(cache.Append(0x10000 + i, cell));
+    if (i == 0) first = cache.Find(0x10000);
   }
+  EXPECT_EQ(cache.Find(0x10000), first) << "appending never moves the cells: their room is reserved";
   EXPECT_FALSE(cache.Append(0x42, cell));
   EXPECT_EQ(cache.Count(), 1000);
   EXPECT_EQ(cache.Find(0x42), nullptr);
