@@ -41,8 +41,7 @@ bool CheckTrack(const WadyInfo& info, uint64_t size, std::string* error) {
 
 }  // namespace
 
-MusicStream::MusicStream()
-    : coded_(size_t{kMaxSamplesPerSecond} * kSegments), pcm_(size_t{kMaxSamplesPerSecond} * kSegments) {}
+MusicStream::MusicStream() : coded_(kMaxSamplesPerSecond), pcm_(kMaxSamplesPerSecond) {}
 
 bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, ByteSource* borrowed,
                         uint64_t offset, uint64_t size, int32_t volume, int32_t& play_once, std::string* error) {
@@ -72,11 +71,17 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   segment_bytes_ = size_t{info.sample_rate} * 2 * info.channels;
   KeepShortLoop();
 
-  DecodeFrames(size_t{info.sample_rate} * kSegments, play_once);
-  const size_t ring_bytes = segment_bytes_ * kSegments;
-  const auto pcm = AsBytes(pcm_, ring_bytes);
+  // The ring is decoded a second at a time, as the refills do, so the work
+  // buffers need hold only one.
+  std::vector<uint8_t> ring;
+  ring.reserve(segment_bytes_ * kSegments);
+  for (int segment = 0; segment < kSegments; ++segment) {
+    DecodeFrames(info.sample_rate, play_once);
+    const auto pcm = AsBytes(pcm_, segment_bytes_);
+    ring.insert(ring.end(), pcm.begin(), pcm.end());
+  }
   const PcmFormat format{info.format.frames_per_second, info.format.channels, info.format.bits_per_sample};
-  if (!device.CreateBuffer(kRingSlot, format, std::vector<uint8_t>(pcm.begin(), pcm.end()))) {
+  if (!device.CreateBuffer(kRingSlot, format, std::move(ring))) {
     Forget();
     return Fail(error, "the sound format of the header cannot be played");
   }

@@ -27,8 +27,8 @@ class MusicStream {
   /// Largest rate x channels the fixed work buffers hold (44.1 kHz stereo).
   static constexpr uint32_t kMaxSamplesPerSecond = 44100 * 2;
 
-  /// Allocates the two work buffers (four seconds of coded bytes at most two
-  /// seconds are read at once; four seconds of PCM), once for the process.
+  /// Allocates the two work buffers (a second of coded bytes and a second of
+  /// PCM at the largest rate), once for the process.
   MusicStream();
 
   /// Stops and releases the ring and spare slots, closes an archive source

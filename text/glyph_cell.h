@@ -43,7 +43,8 @@ class GlyphCache {
  public:
   static constexpr int kCapacity = 1000;
 
-  /// Allocates all 1000 cells at once (2.3 MB) so that appending never allocates.
+  /// Allocates all 1000 cells at once (2.3 MB) so that appending never
+  /// allocates; a cell costs resident memory only once it is filled.
   GlyphCache();
 
   /// The cell of `code`, searched from entry 0; nullptr when absent.
@@ -56,7 +57,7 @@ class GlyphCache {
 
  private:
   std::vector<uint32_t> codes_;
-  std::vector<GlyphCell> cells_;
+  std::vector<GlyphCell, ZeroPageAllocator<GlyphCell>> cells_;
   int count_ = 0;
 };
 
