@@ -309,7 +309,7 @@ TEST_F(MovieModuleRun, TheModuleIsOpenedOnTheFirstMovieOnly) {
 
 // A player installed without its movie module says so once and plays on.
 TEST_F(MovieModuleRun, WithoutTheModuleMoviesAreSkippedWithOneLine) {
-  // (The first folder the test itself would look in is its own, which holds no module.)
+  // An installed module would be found by the copy too.
   for (const std::string& dir : MovieModuleLoader::DefaultDirs()) {
     if (std::filesystem::exists(std::filesystem::path(dir) / TALLOW_MOVIE_MODULE_FILE)) {
       GTEST_SKIP() << "a module is installed in " << dir;
