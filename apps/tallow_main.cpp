@@ -14,6 +14,7 @@
 #include "engine/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
+#include "platform/large_blocks.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -85,6 +86,7 @@ int TellAlreadyRunning(const EngineOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tallow::KeepLargeBlocksMapped();
   // SIGTERM, SIGINT and SIGHUP end the run at its next pass, without the
   // close question, with everything shut down as after --run-for.
   if (!tallow::InstallQuitSignalHandlers()) std::fprintf(stderr, "tallow: cannot catch the quit signals\n");

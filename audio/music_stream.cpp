@@ -55,9 +55,12 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   if (!ReadWadyInfo(header, info, error)) return false;
   if (!CheckTrack(info, size, error)) return false;
 
+  // The work buffers (a second of coded bytes and a second of PCM at the
+  // largest rate) are made on the first track: a game without music never
+  // pays for them.
   if (pcm_.empty()) {
-    coded_.resize(size_t{kMaxSamplesPerSecond} * kSegments);
-    pcm_.resize(size_t{kMaxSamplesPerSecond} * kSegments);
+    coded_.resize(kMaxSamplesPerSecond);
+    pcm_.resize(kMaxSamplesPerSecond);
   }
   owned_ = std::move(owned);
   borrowed_ = owned_ ? nullptr : borrowed;
@@ -73,11 +76,17 @@ bool MusicStream::Start(SoundDevice& device, std::unique_ptr<ByteSource> owned, 
   segment_bytes_ = size_t{info.sample_rate} * 2 * info.channels;
   KeepShortLoop();
 
-  DecodeFrames(size_t{info.sample_rate} * kSegments, play_once);
-  const size_t ring_bytes = segment_bytes_ * kSegments;
-  const auto pcm = AsBytes(pcm_, ring_bytes);
+  // The ring is decoded a second at a time, as the refills do, so the work
+  // buffers need hold only one.
+  std::vector<uint8_t> ring;
+  ring.reserve(segment_bytes_ * kSegments);
+  for (int segment = 0; segment < kSegments; ++segment) {
+    DecodeFrames(info.sample_rate, play_once);
+    const auto pcm = AsBytes(pcm_, segment_bytes_);
+    ring.insert(ring.end(), pcm.begin(), pcm.end());
+  }
   const PcmFormat format{info.format.frames_per_second, info.format.channels, info.format.bits_per_sample};
-  if (!device.CreateBuffer(kRingSlot, format, std::vector<uint8_t>(pcm.begin(), pcm.end()))) {
+  if (!device.CreateBuffer(kRingSlot, format, std::move(ring))) {
     Forget();
     return Fail(error, "the sound format of the header cannot be played");
   }

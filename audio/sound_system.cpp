@@ -188,14 +188,27 @@ bool SoundSystem::PlayStreamOneShot(std::span<const uint8_t> entry) {
   return true;
 }
 
-bool SoundSystem::PlayMovieSound(const PcmFormat& format, std::vector<uint8_t> pcm) {
+bool SoundSystem::StartMovieSound(const PcmFormat& format, PcmStream::Source source) {
   if (!ready_) return false;
-  if (!FillSlot(kMovieSoundSlot, format, std::move(pcm), GroupVolume(kMovieSoundSlot), false)) return false;
+  slot_names_[kMovieSoundSlot].clear();
+  if (!movie_sound_.Start(*device_, kMovieSoundSlot, format, std::move(source), GroupVolume(kMovieSoundSlot))) {
+    return false;
+  }
   slot_names_[kMovieSoundSlot] = "movie";
   return true;
 }
 
+void SoundSystem::PumpMovieSound() {
+  if (ready_) movie_sound_.Refill(*device_);
+}
+
+int64_t SoundSystem::MovieSoundEndMs() const {
+  if (!movie_sound_.active()) return 0;
+  return movie_sound_.EndMs().value_or(INT64_MAX);
+}
+
 void SoundSystem::StopMovieSound() {
+  movie_sound_.Forget();
   if (ready_) ReleaseSlot(kMovieSoundSlot);
 }
 
@@ -216,8 +229,9 @@ void SoundSystem::StopAnimSound() {
 void SoundSystem::StopAllSlots() {
   if (!ready_) return;
   for (int slot = 0; slot < kSoundSlotCount; ++slot) ReleaseSlot(slot);
-  // Without its ring the stream has nothing to refill.
+  // Without their rings the streams have nothing to refill.
   music_.Forget();
+  movie_sound_.Forget();
 }
 
 bool SoundSystem::IsVoiceOrEffectPlaying() {

@@ -12,6 +12,7 @@
 
 #include "audio/byte_source.h"
 #include "audio/music_stream.h"
+#include "audio/pcm_stream.h"
 #include "audio/sound_names.h"
 #include "audio/sound_device.h"
 #include "resources/archive_set.h"
@@ -113,11 +114,17 @@ class SoundSystem {
   /// plays once in slot 5 at Vol2; silent while S057 is 2 or more.
   bool PlayStreamOneShot(std::span<const uint8_t> entry);
 
-  /// A movie file's sound track, decoded whole by the caller: plays once in
-  /// slot 4 at the music volume (Vol3), replacing what the slot held. False
+  /// A movie file's sound track, pulled from `source` as it plays through a
+  /// ring in slot 4 (PcmStream) at the music volume (Vol3), replacing what
+  /// the slot held. The source must stay valid until StopMovieSound. False
   /// without a device or for a format the device refuses.
-  bool PlayMovieSound(const PcmFormat& format, std::vector<uint8_t> pcm);
-  /// Stops and empties slot 4.
+  bool StartMovieSound(const PcmFormat& format, PcmStream::Source source);
+  /// Refills the movie's ring; call it on every frame-loop pass of a movie.
+  void PumpMovieSound();
+  /// When the movie's sound ends, in ms from its start: INT64_MAX while its
+  /// source still gives, 0 when no movie sound streams.
+  int64_t MovieSoundEndMs() const;
+  /// Stops and empties slot 4 and lets the movie's source go.
   void StopMovieSound();
 
   /// Each stops and empties its slots: 0; 2 (after emptying LoopEffectName);
@@ -236,6 +243,7 @@ class SoundSystem {
   std::array<std::string, kSoundSlotCount> slot_names_;
 
   MusicStream music_;
+  PcmStream movie_sound_;
   int32_t music_volume_ = 0;
   int32_t fade_level_ = 0;
   int32_t fade_step_ = 0;

@@ -29,6 +29,10 @@ struct EngineOptions {
   /// --debug-out: where a `_bgset` holding "$DEBUG_OUT" may write its
   /// backgrounds as BMP files; "" = nowhere.
   std::string debug_out_dir;
+  /// Where the movie module is looked for; empty: beside the program, then
+  /// in the install's library folder. Not on the command line: in-process
+  /// tests point it at the build.
+  std::vector<std::string> module_dirs;
 };
 
 }  // namespace tallow

@@ -45,33 +45,7 @@ bool MoviePlayer::Start(std::string_view name) {
   if (name.empty() || showing_) return false;
   const std::optional<std::filesystem::path> movie = MoviePath(form_, name);
   if (!movie) return false;
-  const std::filesystem::path& path = *movie;
-  std::string error;
-  std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(path.string(), error);
-  Surface first;
-  int64_t first_time = 0;
-  if (decoder && !decoder->NextFrame(first, first_time, error) && error.empty()) error = "it holds no picture";
-  if (!decoder || first.width == 0) {
-    std::fprintf(stderr, "tallow: movie %s: %s; it is not played\n", path.string().c_str(), error.c_str());
-    return false;
-  }
-  MovieSound sound;
-  if (!DecodeMovieSound(path.string(), sound, error)) {
-    std::fprintf(stderr, "tallow: movie %s: its sound: %s; it plays silent\n", path.string().c_str(),
-                 error.c_str());
-  }
-
-  file_ = path.string();
-  decoder_ = std::move(decoder);
-  next_ = std::move(first);
-  next_time_ = first_time;
-  next_ready_ = true;
-  shown_.Resize(kScreenWidth, kScreenHeight);
-  pictures_end_ = 0;
-  sound_end_ = sound.DurationMs();
-  if (!sound.pcm.empty()) {
-    form_.sound.PlayMovieSound(PcmFormat{kMovieSoundRate, kMovieSoundChannels, 16}, std::move(sound.pcm));
-  }
+  if (!OpenDecoder(movie->string())) return false;
   start_tick_ = form_.platform.TickCount();
   countdown_ = kMovieCountdownStart;
   showing_ = true;
@@ -82,6 +56,42 @@ bool MoviePlayer::Start(std::string_view name) {
   // does not open on the story's picture.
   Repaint();
   FrameStep();
+  return true;
+}
+
+bool MoviePlayer::OpenDecoder(const std::string& path) {
+  const TallowMovieApi* api = module_.Api();
+  if (!api) {
+    if (!module_missing_said_) std::fprintf(stderr, "tallow: movies cannot play: %s\n", module_.Error().c_str());
+    module_missing_said_ = true;
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(*api, path, error);
+  Surface first;
+  int64_t first_time = 0;
+  const bool got_first = decoder && decoder->NextFrame(first, first_time, error);
+  if (!got_first) {
+    if (decoder && error.empty()) error = "it holds no picture";
+    std::fprintf(stderr, "tallow: movie %s: %s; it is not played\n", path.c_str(), error.c_str());
+    return false;
+  }
+  file_ = path;
+  decoder_ = std::move(decoder);
+  next_ = std::move(first);
+  next_time_ = first_time;
+  next_ready_ = true;
+  shown_.Resize(kScreenWidth, kScreenHeight);
+  pictures_end_ = 0;
+  if (!decoder_->HasSound(error)) {
+    if (!error.empty()) {
+      std::fprintf(stderr, "tallow: movie %s: its sound: %s; it plays silent\n", path.c_str(), error.c_str());
+    }
+    return true;
+  }
+  // The track is decoded as it plays, a few seconds ahead of the clock.
+  form_.sound.StartMovieSound(PcmFormat{kMovieSoundRate, kMovieSoundChannels, 16},
+                              [this](std::span<uint8_t> pcm) { return decoder_->ReadSound(pcm); });
   return true;
 }
 
@@ -99,6 +109,7 @@ void MoviePlayer::DecodeNext() {
 
 void MoviePlayer::FrameStep() {
   if (!showing_ || !decoder_) return;
+  form_.sound.PumpMovieSound();
   const int64_t now = Elapsed();
   bool changed = false;
   while (next_ready_ && next_time_ <= now) {
@@ -116,7 +127,7 @@ void MoviePlayer::Repaint() {
 
 bool MoviePlayer::Playing() const {
   if (!decoder_) return false;
-  return next_ready_ || Elapsed() < std::max(pictures_end_, sound_end_);
+  return next_ready_ || Elapsed() < std::max(pictures_end_, form_.sound.MovieSoundEndMs());
 }
 
 bool MoviePlayer::Tick() {

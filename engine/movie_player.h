@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graphics/movie_decoder.h"
 #include "graphics/surface.h"
+#include "platform/movie_module_loader.h"
 
 namespace tallow {
 
@@ -20,7 +23,9 @@ inline constexpr int kMovieCountdownStart = 20;
 
 class MoviePlayer {
  public:
-  explicit MoviePlayer(TForm1& form) : form_(form) {}
+  /// The movie module is looked for in `module_dirs` (empty: where the
+  /// player looks by default) when the first movie plays.
+  MoviePlayer(TForm1& form, std::vector<std::string> module_dirs) : form_(form), module_(std::move(module_dirs)) {}
 
   /// `movie` name: `name` (Shift-JIS) names a file of the game folder. A
   /// name that leads out of the folder, a missing file and anything but a
@@ -71,6 +76,11 @@ class MoviePlayer {
  private:
   /// Milliseconds since the start on the platform's clock.
   int64_t Elapsed() const;
+  /// Opens the movie at `path` through the movie module, decodes its first
+  /// picture into next_ and starts its sound. False, with a line on
+  /// standard error, for a file that does not open or holds no picture;
+  /// without the module, the line comes once for the run.
+  bool OpenDecoder(const std::string& path);
   /// Decodes the next picture into next_; at the end, or on a decoding
   /// error (reported once), the pictures are over.
   void DecodeNext();
@@ -78,16 +88,16 @@ class MoviePlayer {
   void Close();
 
   TForm1& form_;
+  MovieModuleLoader module_;
+  bool module_missing_said_ = false;
   std::string file_;
   std::unique_ptr<MovieDecoder> decoder_;
   Surface shown_;
   Surface next_;
   int64_t next_time_ = 0;
   bool next_ready_ = false;
-  /// When the last picture leaves the screen, and when the sound ends, in
-  /// ms from the start.
+  /// When the last picture leaves the screen, in ms from the start.
   int64_t pictures_end_ = 0;
-  int64_t sound_end_ = 0;
   uint32_t start_tick_ = 0;
   int countdown_ = 0;
   bool showing_ = false;

@@ -320,7 +320,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   GalleryViewer gallery;
   SelectionTreeEngineHost tree_host{*this};
   SelectionTree selection_tree;
-  MoviePlayer movie{*this};
+  MoviePlayer movie{*this, options.module_dirs};
   StorageNotices storage_notices;
 
  private:

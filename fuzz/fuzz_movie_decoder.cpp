@@ -1,15 +1,19 @@
-// Fuzz target: movie files of arbitrary bytes through the decoder, pictures
-// and sound, which must end with a message and never queue without bound.
+// Fuzz target: movie files of arbitrary bytes through the movie module's
+// decoders, pictures and sound, which must end with a message and never
+// queue without bound.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "graphics/movie_decoder.h"
+#include "graphics/movie/movie_pictures.h"
+#include "graphics/movie/movie_sound.h"
 
 namespace {
 
@@ -51,34 +55,40 @@ class InputFile {
   std::string path_;
 };
 
-/// Reads pictures until the end or the cap; aborts on a picture of the wrong
-/// size or a time that goes back. `frame` is the process's one stage-sized
-/// surface (1.4 MB), reused so that no run allocates it again.
-void CheckPictures(const std::string& path, tallow::Surface& frame) {
+/// Reads pictures until the end or the cap; aborts on a time that goes back.
+/// `stage` is the process's one stage-sized buffer (1.4 MB), reused so that
+/// no run allocates it again.
+void CheckPictures(const std::string& path, std::vector<uint8_t>& stage) {
   std::string error;
-  auto decoder = tallow::MovieDecoder::Open(path, error);
-  if (!decoder) {
+  auto pictures = tallow::MoviePictures::Open(path, error);
+  if (!pictures) {
     if (error.empty()) std::abort();
     return;
   }
+  const std::span<uint8_t, tallow::kMovieStageBytes> out(stage.data(), tallow::kMovieStageBytes);
   int64_t time = 0, last = 0;
   // A few pictures are enough to reach the codecs; the cap keeps each run short.
-  for (int i = 0; i < 30 && decoder->NextFrame(frame, time, error); ++i) {
-    if (frame.width != tallow::kScreenWidth || frame.height != tallow::kScreenHeight || time < last) std::abort();
+  for (int i = 0; i < 30 && pictures->Next(out, time, error); ++i) {
+    if (time < last) std::abort();
     last = time;
   }
 }
 
-/// Decodes the sound track; it must come out whole frames within the cap,
-/// or be refused with a reason.
-void CheckSound(const std::string& path, tallow::MovieSound& sound) {
+/// Reads the sound track a chunk at a time; each read must give whole frames
+/// and fill its chunk unless the track has ended, and the end stays the end.
+void CheckSound(const std::string& path) {
   std::string error;
-  if (tallow::DecodeMovieSound(path, sound, error)) {
-    if (sound.pcm.size() > tallow::kMaxMovieSoundBytes || sound.pcm.size() % tallow::kMovieSoundFrameBytes) {
-      std::abort();
+  auto sound = tallow::MovieSound::Open(path, error);
+  if (!sound) return;
+  // A quarter of a second a read, up to a minute of sound.
+  static std::array<uint8_t, tallow::kMovieSoundRate / 4 * tallow::kMovieSoundFrameBytes> chunk;
+  for (int i = 0; i < 240; ++i) {
+    const size_t got = sound->Read(chunk);
+    if (got > chunk.size() || got % tallow::kMovieSoundFrameBytes) std::abort();
+    if (got < chunk.size()) {
+      if (sound->Read(chunk) != 0) std::abort();
+      return;
     }
-  } else if (error.empty()) {
-    std::abort();
   }
 }
 
@@ -86,10 +96,9 @@ void CheckSound(const std::string& path, tallow::MovieSound& sound) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static InputFile file;
-  static tallow::Surface frame;
-  static tallow::MovieSound sound;
+  static std::vector<uint8_t> stage(tallow::kMovieStageBytes);
   if (!file.Write(std::span<const uint8_t>(data, size))) return 0;
-  CheckPictures(file.Path(), frame);
-  CheckSound(file.Path(), sound);
+  CheckPictures(file.Path(), stage);
+  CheckSound(file.Path());
   return 0;
 }

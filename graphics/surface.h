@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <utility>
 #include <vector>
+
+#include "resources/zero_pages.h"
 
 namespace tallow {
 
@@ -24,32 +24,8 @@ struct Rect {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
-/// Pixel memory from calloc: large blocks come from the system as zero
-/// pages, so a black surface costs no resident memory until it is drawn on.
-/// Value-initialising an element is therefore a no-op; a buffer only ever
-/// grows into fresh memory (Surface::Resize makes a new one).
-template <typename T>
-struct ZeroPageAllocator {
-  using value_type = T;
-  ZeroPageAllocator() = default;
-  template <typename U>
-  ZeroPageAllocator(const ZeroPageAllocator<U>&) {}
-  T* allocate(size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t) { std::free(p); }
-  template <typename U>
-  void construct(U*) noexcept {}
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <typename U>
-  bool operator==(const ZeroPageAllocator<U>&) const { return true; }
-};
-
+/// Pixel memory from zero pages: a black surface costs no resident memory
+/// until it is drawn on.
 using PixelBuffer = std::vector<uint8_t, ZeroPageAllocator<uint8_t>>;
 
 /// A 24-bit surface. Rows are packed (stride = width * 3) with no padding.

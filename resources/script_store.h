@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resources/archive_set.h"
+#include "resources/zero_pages.h"
 
 namespace tallow {
 
@@ -21,7 +22,7 @@ inline constexpr int kDefinitionScript = 2;
 
 class ScriptStore {
  public:
-  ScriptStore();  ///< allocates both buffers once (kScriptBufferSize each)
+  ScriptStore();  ///< allocates the buffers once (kScriptBufferSize each)
 
   /// Finds `name` (upper-cased for the lookup) in archives.data2 then archives.data, reads it with one
   /// read, removes the mask with `key`. mode 1: story buffer (story_size, ReadPos = 0, NeedLine = true,
@@ -61,8 +62,11 @@ class ScriptStore {
   int32_t definition_pos = 0;
 
  private:
-  std::vector<uint8_t> story_, definition_;
-  std::vector<uint8_t> incoming_;  ///< a load lands here first, so a failed read changes nothing
+  /// Zero pages: a buffer costs memory only as far as the scripts it has
+  /// held reached, not its whole size.
+  using Buffer = std::vector<uint8_t, ZeroPageAllocator<uint8_t>>;
+  Buffer story_, definition_;
+  Buffer incoming_;  ///< a load lands here first, so a failed read changes nothing
 
   /// One ":" of the story buffer, keyed by its rest of line: the length and a hash of the first
   /// bytes, upper-cased. `colon` -1 marks an empty slot.

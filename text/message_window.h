@@ -37,8 +37,9 @@ struct MessageState {
 };
 
 /// The window's pictures as loaded: "sys_tw" (colour over mask, each
-/// `TXW_SIZE_X` x `TXW_SIZE_Y`) and its tinted copy, the tint mask "sys_tw1",
-/// the click-wait frames "sys_clickw" and the name plate "sys_np".
+/// `TXW_SIZE_X` x `TXW_SIZE_Y`) and its tinted copy (empty while no tint is
+/// asked for), the tint mask "sys_tw1", the click-wait frames "sys_clickw"
+/// and the name plate "sys_np".
 struct MessageWindowPictures {
   Surface window_loaded;
   Surface window;
@@ -67,9 +68,12 @@ class MessageWindow {
   /// settings: colour rows towards (`TXBG_R`, `TXBG_G`, `TXBG_B`) when that
   /// differs from `TXW_COLOR_*`, mask rows towards grey `TXBG_A` when that
   /// differs from `TXW_ALPHA`, both through "sys_tw1" (the halves are
-  /// `TXW_SIZE_Y` rows: call after `CreateSurfaces`). Marks the backdrop
+  /// `TXW_SIZE_Y` rows: call after `CreateSurfaces`). With neither tint the
+  /// copy is dropped and "sys_tw" itself is drawn. Marks the backdrop
   /// stale; the caller rebuilds it (`BuildWindowBackdrop`).
   void TintWindowPicture();
+  /// The window picture as drawn: the tinted copy, or "sys_tw" untinted.
+  const Surface& FramePicture() const;
 
   // --- The interpreter's text path -----------------------------------------
 

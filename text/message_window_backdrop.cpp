@@ -41,14 +41,23 @@ void MessageWindow::CreateSurfaces() {
 }
 
 void MessageWindow::TintWindowPicture() {
-  pictures.window = pictures.window_loaded;
   const bool tint_colour = settings_.TXBG_R != layout_[TXW_COLOR_R] || settings_.TXBG_G != layout_[TXW_COLOR_G] ||
                            settings_.TXBG_B != layout_[TXW_COLOR_B];
   const bool tint_alpha = settings_.TXBG_A != layout_[TXW_ALPHA];
+  state.WindowBackdropValid = false;
+  // Untinted, the loaded picture serves as it is: no copy of it is kept.
+  if (!tint_colour && !tint_alpha) {
+    pictures.window = Surface();
+    return;
+  }
+  pictures.window = pictures.window_loaded;
   const Bgr colour{ColourByte(settings_.TXBG_B), ColourByte(settings_.TXBG_G), ColourByte(settings_.TXBG_R)};
   ::tallow::TintWindowPicture(pictures.window, pictures.tint_mask, backdrop.height, tint_colour, colour, tint_alpha,
                               settings_.TXBG_A);
-  state.WindowBackdropValid = false;
+}
+
+const Surface& MessageWindow::FramePicture() const {
+  return pictures.window.width != 0 ? pictures.window : pictures.window_loaded;
 }
 
 void MessageWindow::BuildWindowBackdrop() {
@@ -61,7 +70,7 @@ void MessageWindow::BuildWindowBackdrop() {
     ScaleFrame(surfaces_.SceneSurface, surfaces_.DimSurface, 255 - std::clamp(settings_.TXBG_A2, 0, 255));
     return;
   }
-  if (!BlendWindowBackdrop(surfaces_.SceneSurface, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], pictures.window,
+  if (!BlendWindowBackdrop(surfaces_.SceneSurface, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], FramePicture(),
                            backdrop)) {
     WarnOnce(window_picture_warning_given_,
              "picture \"sys_tw\" is smaller than TXW_SIZE_X x 2 TXW_SIZE_Y; the window shows the scene where it lacks");
@@ -77,7 +86,7 @@ void MessageWindow::BuildEffectFrameBackdrops() {
     const Surface* frame = host_.EffectFrame(i);
     Surface* area = host_.EffectFrameWindowArea(i);
     if (frame == nullptr || area == nullptr) continue;
-    BlendWindowBackdrop(*frame, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], pictures.window, *area);
+    BlendWindowBackdrop(*frame, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], FramePicture(), *area);
     host_.DrawQuickButtonsOnBackdrop(*area, false);
   }
 }

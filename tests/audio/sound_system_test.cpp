@@ -327,23 +327,38 @@ TEST_F(SoundSystemTest, AnimationSoundPlaysOnceAndFollowsThePlayOnceSwitch) {
   EXPECT_FALSE(rig.device.HasBuffer(kAnimSoundSlot));
 }
 
-// A movie's track: once, in its own slot, at the music's volume; a format
-// the device cannot take leaves the slot empty.
-TEST_F(SoundSystemTest, MovieSoundPlaysOnceAtTheMusicVolume) {
+// A movie's track: streamed through its own slot at the music's volume; a
+// format the device cannot take leaves the slot empty; stopping, or the
+// stop of every slot, lets the source go.
+TEST_F(SoundSystemTest, MovieSoundStreamsAtTheMusicVolume) {
   rig.settings.Vol = {-100, -200, -300, -400};
   rig.Start();
-  const std::vector<uint8_t> pcm(44100 * 4 / 10, 0x11);
-  EXPECT_FALSE(rig.sound->PlayMovieSound(PcmFormat{44100, 2, 12}, pcm));
+  int reads = 0;
+  const auto source = [&reads](std::span<uint8_t> pcm) {
+    ++reads;
+    std::fill(pcm.begin(), pcm.end(), uint8_t{0x11});
+    return pcm.size();
+  };
+  EXPECT_EQ(rig.sound->MovieSoundEndMs(), 0);
+  EXPECT_FALSE(rig.sound->StartMovieSound(PcmFormat{44100, 2, 12}, source));
   EXPECT_FALSE(rig.device.HasBuffer(kMovieSoundSlot));
-  ASSERT_TRUE(rig.sound->PlayMovieSound(PcmFormat{44100, 2, 16}, pcm));
+  ASSERT_TRUE(rig.sound->StartMovieSound(PcmFormat{44100, 2, 16}, source));
   EXPECT_TRUE(rig.device.IsPlaying(kMovieSoundSlot));
-  EXPECT_FALSE(rig.mixer().Looping(kMovieSoundSlot));
   EXPECT_EQ(rig.mixer().Volume(kMovieSoundSlot), -300);
-  EXPECT_EQ(rig.mixer().Data(kMovieSoundSlot).size(), pcm.size());
   EXPECT_EQ(rig.sound->SlotName(kMovieSoundSlot), "movie");
+  EXPECT_EQ(rig.sound->MovieSoundEndMs(), INT64_MAX) << "the source still gives";
   rig.sound->StopMovieSound();
   EXPECT_FALSE(rig.device.HasBuffer(kMovieSoundSlot));
   EXPECT_EQ(rig.sound->SlotName(kMovieSoundSlot), "");
+  EXPECT_EQ(rig.sound->MovieSoundEndMs(), 0);
+
+  ASSERT_TRUE(rig.sound->StartMovieSound(PcmFormat{44100, 2, 16}, source));
+  rig.sound->StopAllSlots();
+  const int before = reads;
+  rig.device.Advance(2000);
+  rig.sound->PumpMovieSound();
+  EXPECT_EQ(reads, before) << "a stopped stream reads nothing more";
+  EXPECT_EQ(rig.sound->MovieSoundEndMs(), 0);
 }
 
 TEST(SoundSystemWithoutDevice, EverythingReturnsAndTheVariablesStillMove) {

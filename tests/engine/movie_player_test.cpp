@@ -15,6 +15,7 @@
 
 #include "engine/tform1.h"
 #include "graphics/movie_decoder.h"
+#include "platform/movie_module_loader.h"
 #include "tests/engine/story_fixture.h"
 
 namespace tallow {
@@ -49,10 +50,14 @@ uint32_t StartMovie(StoryRun& run) {
   return run.form->movie.StartTick();
 }
 
-// The decoder's own picture number `n`.
+// The decoder's own picture number `n`, through the module the player opens.
 Surface DecodedPicture(int n) {
+  MovieModuleLoader module({std::string(TALLOW_BINARY_DIR) + "/apps"});
+  const TallowMovieApi* api = module.Api();
+  EXPECT_TRUE(api) << module.Error();
+  if (!api) return Surface();
   std::string error;
-  auto decoder = MovieDecoder::Open(kDemoMovie, error);
+  auto decoder = MovieDecoder::Open(*api, kDemoMovie, error);
   EXPECT_TRUE(decoder) << error;
   Surface frame;
   int64_t time = 0;

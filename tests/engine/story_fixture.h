@@ -92,6 +92,7 @@ struct StoryRun {
     options.config_dir = folder.Sub("config");
     options.script_key = std::string(kDefaultScriptKey);
     options.headless = true;
+    options.module_dirs = {std::string(TALLOW_BINARY_DIR) + "/apps"};
   }
 
   std::string Game() const { return folder.Sub("game"); }

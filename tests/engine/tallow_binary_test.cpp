@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 
 #include "game_fixture.h"
 #include "platform/instance_lock.h"
+#include "platform/movie_module_loader.h"
 #include "platform/png_file.h"
 #include "tests/support/read_only_folder.h"
 
@@ -40,15 +44,19 @@ std::string ReadText(const std::string& path) {
 // The runtime folder the tests' runs keep their lock in.
 std::string RuntimeFolder(const TempFolder& dir) { return dir.Sub("run"); }
 
-// Runs tallow with `args` (already quoted where needed), under `wrapper` (a command such as
-// "timeout 20 ") when given, and collects its output.
-Outcome RunTallow(const TempFolder& dir, const std::string& args, const std::string& wrapper = "") {
+// The player the build made.
+const std::string kTallow = std::string(TALLOW_BINARY_DIR) + "/apps/tallow";
+
+// Runs tallow (or another copy of it, `program`) with `args` (already quoted where needed), under
+// `wrapper` (a command such as "timeout 20 ") when given, and collects its output.
+Outcome RunTallow(const TempFolder& dir, const std::string& args, const std::string& wrapper = "",
+                  const std::string& program = kTallow) {
   const std::string out = dir.Sub("stdout.txt");
   const std::string err = dir.Sub("stderr.txt");
   std::filesystem::create_directories(RuntimeFolder(dir));
   std::filesystem::permissions(RuntimeFolder(dir), std::filesystem::perms::owner_all);
-  const std::string command = "XDG_RUNTIME_DIR=" + RuntimeFolder(dir) + " " + wrapper +
-                              std::string(TALLOW_BINARY_DIR) + "/apps/tallow " + args + " >" + out + " 2>" + err;
+  const std::string command =
+      "XDG_RUNTIME_DIR=" + RuntimeFolder(dir) + " " + wrapper + program + " " + args + " >" + out + " 2>" + err;
   const int raw = std::system(command.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -279,6 +287,94 @@ TEST_F(TallowBinary, TemporariesOfKilledSavesGoAtTheNextStart) {
   }
   EXPECT_TRUE(std::filesystem::exists(game + "/save/save02.dat" + running)) << "this test's process still runs";
   EXPECT_TRUE(std::filesystem::exists(game + "/qz_data.tlw" + ended)) << "not a save file";
+}
+
+// FFmpeg's libraries: only the movie module may map them.
+constexpr const char* kMovieCodecs[] = {"libavcodec", "libavformat", "libavutil", "libswscale", "libswresample"};
+
+// The libraries `file` names as needed, as `readelf -d` lists them.
+std::string NeededLibraries(const std::string& file) {
+  std::string needed;
+  FILE* pipe = popen(("readelf -d " + file).c_str(), "r");
+  if (!pipe) return needed;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    if (std::strstr(line, "(NEEDED)")) needed += line;
+  }
+  pclose(pipe);
+  return needed;
+}
+
+// A page of text does not pay for movies: the player needs no movie codec,
+// the module built beside it does.
+TEST(MovieModule, OnlyTheModuleLinksTheMovieCodecs) {
+  const std::string player = NeededLibraries(kTallow);
+  const std::string module = NeededLibraries(std::string(TALLOW_BINARY_DIR) + "/apps/" TALLOW_MOVIE_MODULE_FILE);
+  ASSERT_NE(player.find("libc.so"), std::string::npos) << "readelf lists what the player needs: " << player;
+  for (const char* codec : kMovieCodecs) {
+    EXPECT_EQ(player.find(codec), std::string::npos) << codec << " in " << player;
+    EXPECT_NE(module.find(codec), std::string::npos) << codec << " not in " << module;
+  }
+}
+
+// A story that plays a movie, then goes on: V001 tells that it went on.
+class MovieModuleRun : public TallowBinary {
+ protected:
+  void SetUp() override {
+    TallowBinary::SetUp();
+    WriteGame(dir_.Sub("movie"), {{"_config", "MAKER_REG:Software\\TallowTest\nGAME_ID:Bin\n"},
+                                  {"main", "*movie lighthouse.webm\n*movie lighthouse.webm\n!V001=7\n\\\n"}});
+    std::filesystem::copy_file(std::string(TALLOW_SOURCE_DIR) + "/demo/movies/lighthouse.webm",
+                               dir_.Sub("movie/lighthouse.webm"));
+  }
+  // Whether the run's state dump shows the story past the movies.
+  bool WentOn() const { return ReadText(dir_.Sub("s.json")).find("\"V\":{\"1\":7}") != std::string::npos; }
+};
+
+// The libraries a headless run maps, in the dynamic loader's words: a story
+// without movies maps neither the module nor a codec; a movie opens the
+// module beside the player, which plays it.
+TEST_F(MovieModuleRun, TheModuleIsOpenedOnTheFirstMovieOnly) {
+  const Outcome still = RunTallow(dir_, base_ + "--run-for 1000 " + dir_.Sub("game"), "LD_DEBUG=files ");
+  ASSERT_EQ(still.status, 0) << still.err;
+  ASSERT_NE(still.err.find("libSDL2"), std::string::npos) << "LD_DEBUG lists what is loaded";
+  EXPECT_EQ(still.err.find(TALLOW_MOVIE_MODULE_FILE), std::string::npos);
+  for (const char* codec : kMovieCodecs) EXPECT_EQ(still.err.find(codec), std::string::npos) << codec;
+
+  const Outcome played = RunTallow(dir_, base_ + "--run-for 12000 --screenshot-at 1500:" + dir_.Sub("m.png") +
+                                             " --dump-state " + dir_.Sub("s.json") + " " + dir_.Sub("movie"),
+                                   "LD_DEBUG=files ");
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.err.find("/apps/" TALLOW_MOVIE_MODULE_FILE), std::string::npos);
+  EXPECT_NE(played.err.find("libavcodec"), std::string::npos);
+  EXPECT_EQ(played.err.find("tallow: movie"), std::string::npos) << played.err;
+  Surface shot;
+  std::string error;
+  ASSERT_TRUE(ReadPng(dir_.Sub("m.png"), shot, &error)) << error;
+  // The demo movie's picture fills the rows between its bars.
+  const uint8_t* middle = shot.Row(300);
+  EXPECT_TRUE(std::any_of(middle, middle + shot.Stride(), [](uint8_t v) { return v > 40; }));
+  EXPECT_TRUE(WentOn());
+}
+
+// A player installed without its movie module says so once and plays on.
+TEST_F(MovieModuleRun, WithoutTheModuleMoviesAreSkippedWithOneLine) {
+  // An installed module would be found by the copy too.
+  for (const std::string& dir : MovieModuleLoader::DefaultDirs()) {
+    if (std::filesystem::exists(std::filesystem::path(dir) / TALLOW_MOVIE_MODULE_FILE)) {
+      GTEST_SKIP() << "a module is installed in " << dir;
+    }
+  }
+  const std::string alone = dir_.Sub("bin/tallow");
+  std::filesystem::create_directories(dir_.Sub("bin"));
+  std::filesystem::copy_file(kTallow, alone);
+  const Outcome o = RunTallow(dir_, base_ + "--run-for 2000 --dump-state " + dir_.Sub("s.json") + " " +
+                                        dir_.Sub("movie"), "", alone);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const size_t said = o.err.find("movies cannot play");
+  EXPECT_NE(said, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("movies cannot play", said + 1), std::string::npos) << "said once: " << o.err;
+  EXPECT_TRUE(WentOn());
 }
 
 // The state dump without the clock and pass counters, which differ between

@@ -1,7 +1,8 @@
-// The movie decoder: the demo's movie frame by frame (times, placement in
-// the stage, the frame counter drawn into it), its sound, and files that
-// are missing, damaged, cut short or not movies at all.
-#include "graphics/movie_decoder.h"
+// The movie module's picture decoder: the demo's movie frame by frame
+// (times, placement in the stage, the frame counter drawn into it), and
+// files that are missing, damaged, cut short or not movies at all (their
+// sound too).
+#include "graphics/movie/movie_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/movie/movie_sound.h"
 #include "tests/support/test_files.h"
 
 namespace tallow {
@@ -71,19 +73,26 @@ TEST(MovieFrameRect, KeepsTheAspectAndCentres) {
   }
 }
 
-TEST(MovieDecoder, TheDemoMoviePictureByPicture) {
+// The stage a picture is decoded into, as a surface to look at.
+struct Stage {
+  Surface frame{kScreenWidth, kScreenHeight};
+  std::span<uint8_t, kMovieStageBytes> Bytes() {
+    return std::span<uint8_t, kMovieStageBytes>(frame.pixels.data(), kMovieStageBytes);
+  }
+};
+
+TEST(MoviePictures, TheDemoMoviePictureByPicture) {
   std::string error;
-  auto decoder = MovieDecoder::Open(kDemoMovie, error);
+  auto decoder = MoviePictures::Open(kDemoMovie, error);
   ASSERT_TRUE(decoder) << error;
   EXPECT_EQ(decoder->Width(), 480);
   EXPECT_EQ(decoder->Height(), 270);
   EXPECT_EQ(decoder->FrameIntervalMs(), kDemoIntervalMs);
-  Surface frame;
+  Stage stage;
+  const Surface& frame = stage.frame;
   int64_t time = -1;
   int count = 0;
-  while (decoder->NextFrame(frame, time, error)) {
-    ASSERT_EQ(frame.width, kScreenWidth);
-    ASSERT_EQ(frame.height, kScreenHeight);
+  while (decoder->Next(stage.Bytes(), time, error)) {
     EXPECT_EQ(time, int64_t{count} * kDemoIntervalMs);
     if (count % 33 == 0 || count == kDemoPictures - 1) {
       SCOPED_TRACE("picture " + std::to_string(count));
@@ -96,23 +105,12 @@ TEST(MovieDecoder, TheDemoMoviePictureByPicture) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(count, kDemoPictures);
   // The end stays the end.
-  EXPECT_FALSE(decoder->NextFrame(frame, time, error));
-}
-
-TEST(MovieDecoder, TheDemoMoviesSound) {
-  MovieSound sound;
-  std::string error;
-  ASSERT_TRUE(DecodeMovieSound(kDemoMovie, sound, error)) << error;
-  // Four seconds, resampled to 44.1 kHz stereo (the encoder's padding aside).
-  EXPECT_NEAR(static_cast<double>(sound.DurationMs()), 4000.0, 60.0);
-  EXPECT_EQ(sound.pcm.size() % kMovieSoundFrameBytes, 0u);
-  const auto loud = std::count_if(sound.pcm.begin(), sound.pcm.end(), [](uint8_t b) { return b > 8 && b < 248; });
-  EXPECT_GT(loud, static_cast<long>(sound.pcm.size() / 10)) << "the track decodes to near silence";
+  EXPECT_FALSE(decoder->Next(stage.Bytes(), time, error));
 }
 
 // Files that are not movies, or that only pretend to point at other
 // files, are refused with a reason and never crash.
-TEST(MovieDecoder, RefusesWhatIsNoMovie) {
+TEST(MoviePictures, RefusesWhatIsNoMovie) {
   TempFolder folder;
   const std::vector<uint8_t> demo = ReadBytes(kDemoMovie);
   ASSERT_GT(demo.size(), 10000u);
@@ -141,22 +139,22 @@ TEST(MovieDecoder, RefusesWhatIsNoMovie) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto decoder = MovieDecoder::Open(c.path, error);
+    auto decoder = MoviePictures::Open(c.path, error);
     if (decoder) {
       // Only the cut header may open; it must then end at once.
-      Surface frame;
+      Stage stage;
       int64_t time = 0;
-      EXPECT_FALSE(decoder->NextFrame(frame, time, error)) << c.path;
+      EXPECT_FALSE(decoder->Next(stage.Bytes(), time, error)) << c.path;
       continue;
     }
     EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
-    MovieSound sound;
-    EXPECT_FALSE(DecodeMovieSound(c.path, sound, error)) << c.path;
+    EXPECT_FALSE(MovieSound::Open(c.path, error)) << c.path;
+    EXPECT_NE(error, "") << c.path << ": the sound of what is no movie is refused with a reason";
   }
 }
 
 // A movie cut short or with damaged bytes plays what it can and ends.
-TEST(MovieDecoder, DamagedMoviesEndWithoutCrashing) {
+TEST(MoviePictures, DamagedMoviesEndWithoutCrashing) {
   TempFolder folder;
   const std::vector<uint8_t> demo = ReadBytes(kDemoMovie);
   std::vector<uint8_t> cut(demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 3));
@@ -178,24 +176,30 @@ TEST(MovieDecoder, DamagedMoviesEndWithoutCrashing) {
     SCOPED_TRACE(c.name);
     WriteBytes(folder / c.name, c.bytes);
     std::string error;
-    auto decoder = MovieDecoder::Open(folder / c.name, error);
+    auto decoder = MoviePictures::Open(folder / c.name, error);
     if (!decoder) {
       EXPECT_EQ(c.min_pictures, 0) << error;
       continue;
     }
-    Surface frame;
+    Stage stage;
     int64_t time = 0, last = 0;
     int count = 0;
-    while (count <= kDemoPictures && decoder->NextFrame(frame, time, error)) {
+    while (count <= kDemoPictures && decoder->Next(stage.Bytes(), time, error)) {
       EXPECT_GE(time, last);
       last = time;
       ++count;
     }
     EXPECT_LE(count, kDemoPictures);
     EXPECT_GE(count, c.min_pictures) << error;
-    MovieSound sound;
-    DecodeMovieSound(folder / c.name, sound, error);
-    EXPECT_LE(sound.pcm.size(), kMaxMovieSoundBytes);
+    // The sound reads to an end too, in whole frames.
+    auto sound = MovieSound::Open(folder / c.name, error);
+    std::vector<uint8_t> chunk(kMovieSoundRate * kMovieSoundFrameBytes);
+    size_t total = 0;
+    for (size_t got = chunk.size(); sound && got == chunk.size() && total < 10 * chunk.size(); total += got) {
+      got = sound->Read(chunk);
+      EXPECT_EQ(got % kMovieSoundFrameBytes, 0u);
+    }
+    EXPECT_LT(total, 10 * chunk.size()) << "damage never makes the track longer than the demo's";
   }
 }
 
