@@ -153,7 +153,7 @@ TEST(SettingsDialogRun, ATextSettingRendersThePageAgain) {
   const std::vector<uint8_t> untouched = TextAreaAfter("");
   EXPECT_EQ(TextAreaAfter("1100 dialog set music 0\n"), untouched) << "a sound setting leaves the text as it was";
   EXPECT_NE(TextAreaAfter("1100 dialog set bold 1\n"), untouched);
-  EXPECT_NE(TextAreaAfter("1100 dialog set font-size 23\n"), untouched);
+  EXPECT_NE(TextAreaAfter("1100 dialog set font-size 18\n"), untouched) << "a size that fits the cells";
   EXPECT_NE(TextAreaAfter("1100 dialog set font IPA明朝\n"), untouched) << "another face";
 }
 

@@ -514,7 +514,8 @@ TEST(SaveLoadDialog, ButtonsThatCannotActOnTheRowAreDisabled) {
     EXPECT_EQ(shown["delete"], state(c.delete_));
     EXPECT_EQ(shown["store-comment"], state(c.store));
     EXPECT_EQ(dialog.Click("delete"), c.delete_);
-    EXPECT_TRUE(shelf.deleted.empty() != c.delete_);
+    if (c.delete_) EXPECT_TRUE(dialog.AnswerQuestion(true)) << "a delete asks first";
+    EXPECT_EQ(!shelf.deleted.empty(), c.delete_);
   }
 }
 
