@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/command_warning.h"
 #include "graphics/pixel_rows.h"
 #include "graphics/presentation_flags.h"
 #include "graphics/scene_definitions.h"
@@ -45,6 +46,8 @@ struct SceneHooks {
   std::function<void(std::string_view upper_name)> background_requested;
   /// The scene was composed anew (the cached window backdrop is stale).
   std::function<void()> scene_changed;
+  /// A picture the command asked for is missing (empty: standard error).
+  CommandWarning warn;
 };
 
 /// System variables the scene reads and writes.
@@ -155,6 +158,11 @@ class Scene {
   int32_t GameMode() const { return hooks_.game_mode ? hooks_.game_mode() : 0; }
   int32_t SkipState() const { return hooks_.skip_state ? hooks_.skip_state() : 0; }
   bool MessageWindowShown() const { return hooks_.message_window_shown && hooks_.message_window_shown(); }
+  /// "<what> "<name>" not found", through the `warn` hook.
+  void WarnMissing(std::string_view what, std::string_view name) const;
+  /// LoadPicture of the `what` (background, sprite...) `name`; a missing or
+  /// damaged picture is reported through the `warn` hook.
+  bool LoadNamedPicture(std::string_view what, std::string_view name, Surface& surface) const;
 
   bool LoadComposite(std::string_view name, Surface& surface);
   void FillSolidBackground(std::string_view name);

@@ -1,6 +1,5 @@
 // The scene commands of the scripts: pictures, backgrounds, sprites, the
 // overlay and sprite removal, and the stage rebuilt after a load.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,9 +117,7 @@ void Scene::OverlayCommand(std::string_view argument) {
     vars_.S[kOverlayOn] = 0;
     OverlayName.clear();
   } else {
-    if (!LoadPicture(archives_, name, surfaces_.OverlaySurface)) {
-      std::fprintf(stderr, "tallow: overlay \"%.*s\" not found\n", static_cast<int>(name.size()), name.data());
-    }
+    LoadNamedPicture("overlay", name, surfaces_.OverlaySurface);
     vars_.S[kOverlayOn] = 1;
     OverlayName = std::string(name);
   }
