@@ -59,7 +59,7 @@ int RunHeadless(const EngineOptions& options) {
 
 int RunWindowed(const EngineOptions& options) {
   std::string error;
-  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error);
+  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error, options.run_for);
   if (!platform) {
     std::fprintf(stderr, "tallow: cannot open a window: %s (--headless runs without a display)\n",
                  error.c_str());

@@ -343,6 +343,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void RemoveSpritesTag(std::string_view argument) override { scene.RemoveSprites(argument); }
   void VoiceTag(std::string_view name) override;
   void Warn(std::string_view message) override { ReportScriptError(message); }
+  bool QuitPending() override { return closed_ || gates.QuitRequested || platform.HostQuit(); }
+  uint32_t InstantSceneChanges() override { return transitions.InstantShows(); }
 
   // MessageWindowHost
   int GameMode() const override { return gates.GameMode; }

@@ -31,9 +31,11 @@ void SetError(std::string* error, const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error, std::optional<uint32_t> run_for) {
   auto platform = std::make_unique<SdlPlatform>(CreateKey{});
   if (!platform->Open(error)) return nullptr;
+  platform->run_for_ = run_for;
+  platform->run_start_ = platform->TickCount();
   return platform;
 }
 
@@ -159,7 +161,7 @@ void SdlPlatform::CloseAll() {
   sdl_video_ready_ = false;
 }
 
-bool SdlPlatform::HostQuit() { return QuitSignalArrived(); }
+bool SdlPlatform::HostQuit() { return QuitSignalArrived() || (run_for_ && TickCount() - run_start_ >= *run_for_); }
 
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
 
