@@ -164,7 +164,8 @@ bool AnimPlayer::PlayFrom(const MovieRequest& request, MovieBytes& bytes, uint64
     context_.vars.S[kMovieAbortedVar] = 1;
     flags.EffectInterrupted = true;
   }
-  if (whole && !last_current_) {
+  // A program on its way out has no use for the last picture.
+  if (whole && !last_current_ && !context_.clock.HostQuit()) {
     // The movie ends on its last picture, however many frames were skipped.
     const std::vector<size_t> plan = ResyncFrames(anim_.frames, anim_.frames.size(), anim_.frames.size());
     bool drawn = !plan.empty();
@@ -223,7 +224,7 @@ bool AnimPlayer::RunFrames(const MovieRequest& request, MovieBytes& bytes) {
 bool AnimPlayer::SleepWatching(uint32_t ms, bool abortable) {
   FrameClock& clock = context_.clock;
   const PresentationFlags& flags = context_.flags;
-  auto stop = [&] { return flags.EffectAbort == 2 || (flags.EffectAbort != 0 && abortable); };
+  auto stop = [&] { return flags.EffectAbort == 2 || (flags.EffectAbort != 0 && abortable) || clock.HostQuit(); };
   if (stop()) return false;
   while (ms > 0) {
     const uint32_t slice = std::min(ms, kSleepSliceMs);

@@ -65,7 +65,9 @@ std::string ReadFrameList(const std::string& text, uint32_t& period, std::vector
     frame.line = number;
     if (word == "period") {
       long value = 0;
-      if (!(words >> value) || value < 1 || value > 60000) return where + "period takes milliseconds (1 to 60000)";
+      if (!(words >> value) || value < 1 || value > kAnimMaxPeriodMs) {
+        return where + "period takes milliseconds (1 to " + std::to_string(kAnimMaxPeriodMs) + ")";
+      }
       period = static_cast<uint32_t>(value);
       continue;
     }
