@@ -60,7 +60,7 @@ int RunHeadless(const EngineOptions& options) {
 
 int RunWindowed(const EngineOptions& options) {
   std::string error;
-  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error);
+  std::unique_ptr<tallow::SdlPlatform> platform = tallow::SdlPlatform::Create(&error, options.run_for);
   if (!platform) {
     std::fprintf(stderr, "tallow: cannot open a window: %s (--headless runs without a display)\n",
                  error.c_str());
@@ -83,12 +83,22 @@ int TellAlreadyRunning(const EngineOptions& options) {
   return 1;
 }
 
+// SIGTERM, SIGINT and SIGHUP end the run at its next pass, without the
+// close question, with everything shut down as after --run-for. A signal
+// that comes before its handler ends the process by its default instead, so
+// the handlers go in as soon as code of ours can run: from the executable's
+// pre-initialisation array, which the loader calls once it has mapped the
+// libraries, before their initialisers and our own static objects.
+void InstallQuitSignalHandlersFirst(int, char**, char**) { tallow::InstallQuitSignalHandlers(); }
+
 }  // namespace
+
+__attribute__((section(".preinit_array"), used)) static void (*const kPreInit)(int, char**, char**) =
+    InstallQuitSignalHandlersFirst;
 
 int main(int argc, char** argv) {
   tallow::KeepLargeBlocksMapped();
-  // SIGTERM, SIGINT and SIGHUP end the run at its next pass, without the
-  // close question, with everything shut down as after --run-for.
+  // Installed again here, where a refusal can be reported.
   if (!tallow::InstallQuitSignalHandlers()) std::fprintf(stderr, "tallow: cannot catch the quit signals\n");
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tallow::CommandLineResult parsed = tallow::ParseCommandLine(args, DefaultGameDir(), DefaultConfigDir());

@@ -22,6 +22,7 @@ FrameEffectHooks TForm1::MakeFrameEffectHooks() {
                 layout[TXW_OFS_Y] + layout[TXW_SIZE_Y]};
   };
   hooks.picture_seen = [this](std::string_view upper) { unlocks.MarkPictureSeen(upper); };
+  hooks.warn = [this](std::string_view message) { ReportScriptError(message); };
   hooks.switch_game_mode = [this](int32_t mode) { return std::exchange(gates.GameMode, mode); };
   hooks.show_transition = [this](int effect) { transitions.ShowTransition(effect); };
   hooks.close_message_window = [this] { message_window.CloseMessageWindow(); };

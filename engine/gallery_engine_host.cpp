@@ -2,7 +2,6 @@
 // music, menus, the stage, and the replay of a scene with its way back.
 #include "engine/gallery_engine_host.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/tform1.h"
@@ -35,9 +34,7 @@ void GalleryViewerEngineHost::PlayMusic(int32_t track) { form_.sound.MusicComman
 bool GalleryViewerEngineHost::MusicPlaying() { return form_.vars.S[5] != 0; }
 bool GalleryViewerEngineHost::SceneFlag(int32_t flag) { return form_.vars.E.Test(flag); }
 void GalleryViewerEngineHost::ShowBackground(std::string_view name) { form_.scene.SetBackground(name); }
-void GalleryViewerEngineHost::Warn(std::string_view message) {
-  std::fprintf(stderr, "tallow: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+void GalleryViewerEngineHost::Warn(std::string_view message) { form_.ReportScriptError(message); }
 int GalleryViewerEngineHost::FontSize() { return form_.layout[FONT_SIZE]; }
 
 void GalleryViewerEngineHost::EnableSaving(bool on) {

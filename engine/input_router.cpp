@@ -570,6 +570,9 @@ void InputRouter::FormKeyPress(char ch) {
       break;
     case kCharEscape:
       PopupMenuOpen = false;
+      // The gallery backs out as with the right button (1): the way out of a
+      // view whose own exit cannot be reached.
+      if (g.GameMode == kModeGallery) f.gallery.Press(1);
       break;
     case ' ':
       ToggleAuto();

@@ -11,6 +11,7 @@
 #include "engine/main_menu.h"
 #include "graphics/picture_loader.h"
 #include "platform/text_codec.h"
+#include "resources/fixed_text.h"
 #include "resources/name_case.h"
 
 namespace tallow {
@@ -320,6 +321,7 @@ void TForm1::FormActivate(bool active) {
 void TForm1::FormDestroy() {
   sound.StopMusicStream();
   if (screen_mode.FullScreenActive) screen_mode.LeaveFullScreen();
+  WriteCountedScriptErrors();
 }
 
 // The run time is over or a signal asked the process to end: no question,
@@ -341,10 +343,32 @@ void TForm1::UpdateMenus() {
 }
 
 void TForm1::ReportScriptError(std::string_view message) {
-  const std::string line(interpreter.state.LineBuffer.data());
+  const InterpreterState& st = interpreter.state;
+  const std::string_view script = FieldText(st.CurrentScriptName);
+  if (script.empty()) {
+    // Before the first script: no line to name or to count by.
+    std::fprintf(stderr, "tallow: %.*s\n", static_cast<int>(message.size()), message.data());
+    return;
+  }
+  const LineDiagnostics::Verdict verdict =
+      script_diagnostics_.Report(script, st.LineStartPos, message, platform.TickCount());
+  if (verdict.count != 0) {
+    std::fprintf(stderr, "tallow: %llu more problems (script %s, line at byte %d)\n",
+                 static_cast<unsigned long long>(verdict.count), SjisToUtf8(script).c_str(), st.LineStartPos);
+  }
+  if (!verdict.first) return;
   std::fprintf(stderr, "tallow: %s (script %s, line at byte %d): %s\n", std::string(message).c_str(),
-               SjisToUtf8(interpreter.state.CurrentScriptName.data()).c_str(),
-               interpreter.state.LineStartPos, SjisToUtf8(line).c_str());
+               SjisToUtf8(script).c_str(), st.LineStartPos, SjisToUtf8(st.LineBuffer.data()).c_str());
+}
+
+void TForm1::WriteCountedScriptErrors() {
+  for (const LineDiagnostics::Count& c : script_diagnostics_.TakeCounts()) {
+    const std::string where = c.script.empty() ? std::string("further script lines")
+                                               : "script " + SjisToUtf8(c.script) + ", line at byte " +
+                                                     std::to_string(c.line_start);
+    std::fprintf(stderr, "tallow: %llu more problems (%s)\n", static_cast<unsigned long long>(c.count),
+                 where.c_str());
+  }
 }
 
 // A click (or auto mode, or skipping) ends the wait: a page end starts a new

@@ -44,6 +44,7 @@
 #include "resources/settings_store.h"
 #include "script/expression.h"
 #include "script/interpreter.h"
+#include "script/line_diagnostics.h"
 #include "script/play_state.h"
 #include "script/random.h"
 #include "script/variables.h"
@@ -105,7 +106,11 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// Ends the click wait as a left click does: a page end starts a new page,
   /// a plain click wait takes its icon away, a selection ends.
   void EndClickWait();
-  /// Reports a script error or warning on standard error, naming the line.
+  /// Reports a script error or warning on standard error, naming the line:
+  /// the problems of the interpreter and the commands all come here. Each
+  /// script line writes each of its problems once; the repeats are counted
+  /// and the count written every few seconds and when the engine ends
+  /// (LineDiagnostics).
   void ReportScriptError(std::string_view message);
   /// Opens the log viewer (while S028 allows it).
   void OpenLog() { backlog_viewer.OpenLog(); }
@@ -344,6 +349,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void RemoveSpritesTag(std::string_view argument) override { scene.RemoveSprites(argument); }
   void VoiceTag(std::string_view name) override;
   void Warn(std::string_view message) override { ReportScriptError(message); }
+  bool QuitPending() override { return closed_ || gates.QuitRequested || platform.HostQuit(); }
+  uint32_t InstantSceneChanges() override { return transitions.InstantShows(); }
 
   // MessageWindowHost
   int GameMode() const override { return gates.GameMode; }
@@ -400,7 +407,12 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// that `setname` held is released.
   void FinishNameEntry();
 
+  /// Writes the problems that ReportScriptError only counted so far.
+  void WriteCountedScriptErrors();
+
   bool closed_ = false;
+  /// Lets each script line report each problem once, then only counts.
+  LineDiagnostics script_diagnostics_;
   Dialog* shown_dialog_ = nullptr;
   /// ScriptRunning as it was when the list dialog opened.
   bool script_running_before_dialog_ = false;

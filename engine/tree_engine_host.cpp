@@ -2,7 +2,6 @@
 // is called as `call` does, so that its `end` comes back after `seltree`.
 #include "engine/tree_engine_host.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,8 +54,6 @@ void SelectionTreeEngineHost::CallTarget(std::string_view script, std::string_vi
   interp.state.InteractionMode = 0;
 }
 
-void SelectionTreeEngineHost::Warn(std::string_view message) {
-  std::fprintf(stderr, "tallow: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+void SelectionTreeEngineHost::Warn(std::string_view message) { form_.ReportScriptError(message); }
 
 }  // namespace tallow

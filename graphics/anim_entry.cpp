@@ -1,6 +1,7 @@
 // Animation entries: parse with every table and offset bounded, and write.
 #include "graphics/anim_entry.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tallow {
@@ -34,7 +35,7 @@ bool Inside(uint64_t offset, uint64_t size, size_t total) { return offset <= tot
 uint64_t AnimPeriodMicroseconds(uint32_t period) {
   if (period == 33) return 33333;
   if (period == 15) return 66666;
-  return uint64_t{period} * 1000;
+  return uint64_t{std::min(period, kAnimMaxPeriodMs)} * 1000;
 }
 
 uint64_t AnimHeadSize(std::span<const uint8_t> header) {

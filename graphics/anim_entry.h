@@ -35,8 +35,12 @@ struct AnimEntry {
 inline constexpr size_t kAnimHeaderSize = 24;
 inline constexpr uint32_t kAnimMaxSide = 8192;
 
+/// The longest frame period in milliseconds that an entry is packed with.
+inline constexpr uint32_t kAnimMaxPeriodMs = 60000;
+
 /// The frame period in microseconds: 33 means 33,333, 15 means 66,666, any
-/// other P means P x 1,000.
+/// other P means P x 1,000. A damaged P above kAnimMaxPeriodMs counts as
+/// that long, so that a movie's times stay far inside the 32-bit tick clock.
 uint64_t AnimPeriodMicroseconds(uint32_t period);
 
 /// Reads the header and tables. Fails (with a reason in *error when not null)

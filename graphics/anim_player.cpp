@@ -102,7 +102,7 @@ void AnimPlayer::Play(std::string_view argument, bool doubled) {
     const auto offset = static_cast<uint64_t>(archive.Offsets[position]);
     FileMovieBytes bytes(archive.FileName, offset);
     if (!bytes.Open()) {
-      std::fprintf(stderr, "tallow: movie %s: %s cannot be opened\n", request.name.c_str(), archive.FileName.c_str());
+      Warn(context_.hooks.warn, "movie " + request.name + ": " + archive.FileName + " cannot be opened");
       return;
     }
     PlayFrom(request, bytes, static_cast<uint64_t>(archive.Sizes[position]), archive.FileName, offset);
@@ -142,7 +142,7 @@ bool AnimPlayer::PlayFrom(const MovieRequest& request, MovieBytes& bytes, uint64
                            const std::string& archive_path, uint64_t entry_offset) {
   std::string error;
   if (!ReadHead(bytes, entry_size, error) || !CheckEntry(request, entry_size, error)) {
-    std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
+    Warn(context_.hooks.warn, "movie " + request.name + ": " + error);
     return false;
   }
   FrameEffectHooks& hooks = context_.hooks;
@@ -164,13 +164,14 @@ bool AnimPlayer::PlayFrom(const MovieRequest& request, MovieBytes& bytes, uint64
     context_.vars.S[kMovieAbortedVar] = 1;
     flags.EffectInterrupted = true;
   }
-  if (whole && !last_current_) {
+  // A program on its way out has no use for the last picture.
+  if (whole && !last_current_ && !context_.clock.HostQuit()) {
     // The movie ends on its last picture, however many frames were skipped.
     const std::vector<size_t> plan = ResyncFrames(anim_.frames, anim_.frames.size(), anim_.frames.size());
     bool drawn = !plan.empty();
     for (size_t index : plan) {
       if (!DrawFrame(bytes, index, error)) {
-        std::fprintf(stderr, "tallow: movie %s: %s\n", request.name.c_str(), error.c_str());
+        Warn(context_.hooks.warn, "movie " + request.name + ": " + error);
         drawn = false;
         break;
       }
@@ -204,7 +205,7 @@ bool AnimPlayer::RunFrames(const MovieRequest& request, MovieBytes& bytes) {
     }
     for (size_t index : plan) {
       if (!DrawFrame(bytes, index, error)) {
-        std::fprintf(stderr, "tallow: movie %s: %s; the movie ends here\n", request.name.c_str(), error.c_str());
+        Warn(context_.hooks.warn, "movie " + request.name + ": " + error + "; the movie ends here");
         return false;
       }
     }
@@ -223,7 +224,7 @@ bool AnimPlayer::RunFrames(const MovieRequest& request, MovieBytes& bytes) {
 bool AnimPlayer::SleepWatching(uint32_t ms, bool abortable) {
   FrameClock& clock = context_.clock;
   const PresentationFlags& flags = context_.flags;
-  auto stop = [&] { return flags.EffectAbort == 2 || (flags.EffectAbort != 0 && abortable); };
+  auto stop = [&] { return flags.EffectAbort == 2 || (flags.EffectAbort != 0 && abortable) || clock.HostQuit(); };
   if (stop()) return false;
   while (ms > 0) {
     const uint32_t slice = std::min(ms, kSleepSliceMs);

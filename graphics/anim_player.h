@@ -49,7 +49,8 @@ class AnimPlayer {
   /// `anim` / `animq` "name,x,y,abortable" (x, y and abortable are
   /// expressions). A name in neither animation archive does nothing; a
   /// damaged entry or frame leaves a line on stderr and ends the movie.
-  /// Blocks until the movie has ended.
+  /// Blocks until the movie has ended, or until the host wants the program
+  /// to end (FrameClock::HostQuit), which stops it at once.
   void Play(std::string_view argument, bool doubled);
 
   /// Plays an entry held in memory (one archive entry's bytes; a streamed

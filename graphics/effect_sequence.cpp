@@ -1,7 +1,6 @@
 // The effect sequence player: each step's picture or window move, paced.
 #include "graphics/effect_sequence.h"
 
-#include <cstdio>
 #include <string>
 
 #include "graphics/effect_busy.h"
@@ -41,17 +40,16 @@ void EffectSequencePlayer::Run(std::string_view name) {
   FrameEffectContext& c = context_;
   name = Trimmed(name);
   if (!c.hooks.load_definition_script || !c.hooks.load_definition_script(kEffectScript)) {
-    std::fprintf(stderr, "tallow: effect %.*s: the game has no \"%s\" script\n", static_cast<int>(name.size()),
-                 name.data(), kEffectScript);
+    Warn(c.hooks.warn, "effect " + std::string(name) + ": the game has no \"" + kEffectScript + "\" script");
     return;
   }
   const std::vector<std::string_view> lines = c.scripts.DefinitionLines();
   const EffectDefinition definition = ReadEffectDefinition(lines, name);
   for (const std::string& warning : definition.warnings) {
-    std::fprintf(stderr, "tallow: %s script, %s\n", kEffectScript, warning.c_str());
+    Warn(c.hooks.warn, std::string(kEffectScript) + " script, " + warning);
   }
   if (!definition.found) {
-    std::fprintf(stderr, "tallow: effect \"%.*s\" is not defined\n", static_cast<int>(name.size()), name.data());
+    Warn(c.hooks.warn, "effect \"" + std::string(name) + "\" is not defined");
     return;
   }
 

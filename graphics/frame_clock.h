@@ -17,6 +17,10 @@ class FrameClock : public PictureOutput {
   /// Dispatches pending input, fires the periodic timer when due and shows
   /// what CopyToWindow changed. Never blocks.
   virtual void ProcessMessages() = 0;
+  /// True once the host wants the program to end without asking (the run
+  /// time is over, a quit signal arrived): a loop that waits on this clock
+  /// stops at its next look. The default never asks.
+  virtual bool HostQuit() { return false; }
 };
 
 }  // namespace tallow

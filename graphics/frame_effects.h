@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "graphics/comic_symbol.h"
+#include "graphics/command_warning.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/frame_background.h"
 #include "graphics/frame_clock.h"
@@ -71,6 +72,8 @@ struct FrameEffectHooks {
   std::function<void(const std::string& path, uint64_t offset, uint64_t size)> stream_movie_sound;
   /// Stops the movie's sound track: the stream when `streamed`, the played-once track otherwise.
   std::function<void(bool streamed)> stop_movie_sound;
+  /// A problem of the effect's command (empty: standard error).
+  CommandWarning warn;
 };
 
 /// The engine state the effects work on, shared by all of them.

@@ -2,6 +2,7 @@
 // packed-picture archives 3, 2, 1, and decodes it into a surface.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "graphics/surface.h"
@@ -14,5 +15,10 @@ namespace tallow {
 /// holds the name, or when the entry cannot be read or decoded (a damaged
 /// entry is reported on standard error and treated as missing).
 bool LoadPicture(const ArchiveSet& archives, std::string_view name, Surface& surface);
+
+/// The same, but a damaged entry is described in `damage` (naming the
+/// picture and its archive) instead of on standard error; `damage` is left
+/// empty when the picture loaded or no archive holds it.
+bool LoadPicture(const ArchiveSet& archives, std::string_view name, Surface& surface, std::string& damage);
 
 }  // namespace tallow

@@ -3,7 +3,6 @@
 #include "graphics/picture_scroll.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "graphics/effect_busy.h"
@@ -85,13 +84,13 @@ void PictureScroll::Run(std::string_view argument) {
   // Held only while the scroll runs: a tall picture is several frames big.
   Surface picture;
   if (!LoadPicture(c.archives, args.name, picture)) {
-    std::fprintf(stderr, "tallow: scroll: no picture \"%s\"\n", args.name.c_str());
+    Warn(c.hooks.warn, "scroll: no picture \"" + args.name + "\"");
     return;
   }
   PadToScreen(picture);
   const std::optional<ScrollPath> path = ScrollPathFor(args.direction, picture.width, picture.height);
   if (!path) {
-    std::fprintf(stderr, "tallow: scroll: unknown direction %d\n", args.direction);
+    Warn(c.hooks.warn, "scroll: unknown direction " + std::to_string(args.direction));
     return;
   }
   if (c.hooks.picture_seen) c.hooks.picture_seen(UpperCaseName(args.name));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -64,18 +63,6 @@ void SplitSideBySide(const Surface& picture, Surface& colour, Surface& mask) {
 
 }  // namespace
 
-void Scene::Warn(const std::string& message) const {
-  if (hooks_.warn) {
-    hooks_.warn(message);
-    return;
-  }
-  std::fprintf(stderr, "tallow: %s\n", message.c_str());
-}
-
-void Scene::WarnMissing(std::string_view what, std::string_view name) const {
-  Warn(std::string(what) + " \"" + std::string(name) + "\" not found");
-}
-
 void CopyIntoFrame(const Surface& src, Surface& dst) {
   if (dst.width != kScreenWidth || dst.height != kScreenHeight) dst.Resize(kScreenWidth, kScreenHeight);
   if (src.width == dst.width && src.height == dst.height && src.pixels.size() == dst.pixels.size()) {
@@ -108,6 +95,21 @@ Scene::Scene(Variables& vars, SurfaceSet& surfaces, const ArchiveSet& archives, 
       flags_(flags),
       hooks_(std::move(hooks)) {}
 
+void Scene::WarnMissing(std::string_view what, std::string_view name) const {
+  Warn(hooks_.warn, std::string(what) + " \"" + std::string(name) + "\" not found");
+}
+
+bool Scene::LoadNamedPicture(std::string_view what, std::string_view name, Surface& surface) const {
+  std::string damage;
+  if (LoadPicture(archives_, name, surface, damage)) return true;
+  if (damage.empty()) {
+    WarnMissing(what, name);
+  } else {
+    Warn(hooks_.warn, damage);
+  }
+  return false;
+}
+
 void Scene::ResetSpritePositions() {
   for (int k = 0; k < 10; ++k) {
     vars_.S[kPointX + k] = kStartX[static_cast<size_t>(k)];
@@ -127,13 +129,10 @@ bool Scene::LoadComposite(std::string_view name, Surface& surface) {
     const DefinitionElement element = ParseDefinitionElement(line);
     if (element.name.empty()) continue;
     if (!element.placed) {
-      if (!LoadPicture(archives_, element.name, surface)) WarnMissing("picture", element.name);
+      LoadNamedPicture("picture", element.name, surface);
       continue;
     }
-    if (!LoadPicture(archives_, element.name, surfaces_.PictureWork)) {
-      WarnMissing("picture", element.name);
-      continue;
-    }
+    if (!LoadNamedPicture("picture", element.name, surfaces_.PictureWork)) continue;
     DrawMaskedSideBySide(surface, element.x, element.y, surfaces_.PictureWork);
   }
   return true;
@@ -146,9 +145,7 @@ bool Scene::LoadBackground(std::string_view name, Surface& surface) {
     FillSolid(surface, SolidColour(name));
     return true;
   }
-  if (LoadPicture(archives_, name, surface)) return true;
-  WarnMissing("background", name);
-  return false;
+  return LoadNamedPicture("background", name, surface);
 }
 
 void Scene::SetBackground(std::string_view name) {
@@ -161,18 +158,12 @@ void Scene::SetBackground(std::string_view name) {
 
 bool Scene::LoadSpritePicture(const std::string& name, Surface& colour, Surface& mask) {
   if (definition_.SpriteType == 1) {
-    if (!LoadPicture(archives_, name, surfaces_.LoadSurface)) {
-      WarnMissing("sprite", name);
-      return false;
-    }
+    if (!LoadNamedPicture("sprite", name, surfaces_.LoadSurface)) return false;
     SplitSideBySide(surfaces_.LoadSurface, colour, mask);
     return true;
   }
-  const bool has_colour = LoadPicture(archives_, name, colour);
-  if (!has_colour) WarnMissing("sprite", name);
-  const std::string mask_name = MaskName(name);
-  const bool has_mask = LoadPicture(archives_, mask_name, mask);
-  if (!has_mask) WarnMissing("sprite mask", mask_name);
+  const bool has_colour = LoadNamedPicture("sprite", name, colour);
+  const bool has_mask = LoadNamedPicture("sprite mask", MaskName(name), mask);
   return has_colour && has_mask;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/command_warning.h"
 #include "graphics/pixel_rows.h"
 #include "graphics/presentation_flags.h"
 #include "graphics/scene_definitions.h"
@@ -47,8 +48,8 @@ struct SceneHooks {
   std::function<void()> scene_changed;
   /// A picture that a command asked for and that is not shown (missing, or
   /// a name the command does not take), reported with the script line that
-  /// asked; on standard error alone when empty.
-  std::function<void(std::string_view message)> warn;
+  /// asked (empty: standard error).
+  CommandWarning warn;
 };
 
 /// System variables the scene reads and writes.
@@ -159,10 +160,11 @@ class Scene {
   int32_t GameMode() const { return hooks_.game_mode ? hooks_.game_mode() : 0; }
   int32_t SkipState() const { return hooks_.skip_state ? hooks_.skip_state() : 0; }
   bool MessageWindowShown() const { return hooks_.message_window_shown && hooks_.message_window_shown(); }
-  /// Reports `message` through the warn hook.
-  void Warn(const std::string& message) const;
-  /// Reports `what` "`name`" not found.
+  /// "<what> "<name>" not found", through the `warn` hook.
   void WarnMissing(std::string_view what, std::string_view name) const;
+  /// LoadPicture of the `what` (background, sprite...) `name`; a missing or
+  /// damaged picture is reported through the `warn` hook.
+  bool LoadNamedPicture(std::string_view what, std::string_view name, Surface& surface) const;
 
   bool LoadComposite(std::string_view name, Surface& surface);
   void FillSolidBackground(std::string_view name);

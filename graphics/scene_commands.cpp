@@ -64,7 +64,7 @@ void Scene::PictureCommand(std::string_view argument, bool prepare_only) {
     case 'B':
       break;
     default:
-      Warn("picture \"" + std::string(arg.name) +
+      Warn(hooks_.warn, "picture \"" + std::string(arg.name) +
            "\" not shown: the name of a picture starts with A (background), S (colour) or B (character)");
       return;
   }
@@ -119,7 +119,7 @@ void Scene::OverlayCommand(std::string_view argument) {
     vars_.S[kOverlayOn] = 0;
     OverlayName.clear();
   } else {
-    if (!LoadPicture(archives_, name, surfaces_.OverlaySurface)) WarnMissing("overlay", name);
+    LoadNamedPicture("overlay", name, surfaces_.OverlaySurface);
     vars_.S[kOverlayOn] = 1;
     OverlayName = std::string(name);
   }

@@ -2,6 +2,7 @@
 // small drawing helpers they share. Internal to the transition code.
 #pragma once
 
+#include "graphics/frame_clock.h"
 #include "graphics/transition_effects.h"
 
 namespace tallow::effects {
@@ -10,10 +11,11 @@ namespace tallow::effects {
 void Show(EffectRun& run, const Surface& s, Rect r);
 /// Copies the whole of `s` to the window.
 void ShowAll(EffectRun& run, const Surface& s);
-inline bool Aborted(const EffectRun& run) { return run.flags.EffectAbort != 0; }
+/// A click or a close asked the effect to end, or the host wants the program to end.
+inline bool Aborted(const EffectRun& run) { return run.flags.EffectAbort != 0 || run.clock.HostQuit(); }
 inline Rect RectXYWH(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; }
 
-// Each returns false when EffectAbort ended it after a frame.
+// Each returns false when it was aborted after a frame.
 
 bool VerticalBlinds(EffectRun& run);      // 6
 bool Iris(EffectRun& run);                // 7

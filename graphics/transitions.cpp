@@ -12,6 +12,15 @@ namespace tallow {
 
 namespace {
 
+constexpr int kCut = 4;
+constexpr int kLastCatalogueEffect = 22;
+
+// The effects that take their time on the frame clock: the catalogue but
+// its cut, and the timed crossfades.
+bool Waits(int effect) {
+  return (effect >= 1 && effect <= kLastCatalogueEffect && effect != kCut) || effect >= kTimedCrossfadeFirst;
+}
+
 bool IsFrame(const Surface& s) {
   return s.width == kScreenWidth && s.height == kScreenHeight && s.pixels.size() == s.Stride() * s.height;
 }
@@ -38,10 +47,10 @@ void Transitions::ShowTransition(int effect) {
   flags_.PresentationBusy = 1;
   flags_.EffectRunning = true;
   if (effect < 0) effect = 1;
-  if (cut_only_ && cut_only_()) effect = 4;
-  if (effect != 4 && !FramesUsable()) {
+  if (cut_only_ && cut_only_()) effect = kCut;
+  if (effect != kCut && !FramesUsable()) {
     std::fprintf(stderr, "tallow: transition %d: the frame surfaces are not 800 x 600; cutting\n", effect);
-    effect = 4;
+    effect = kCut;
   }
 
   const int32_t speed_index = vars_.S[kTransitionSpeedVar];
@@ -63,6 +72,7 @@ void Transitions::ShowTransition(int effect) {
     if (!completed && effect >= 5 && effect != 17) flags_.EffectInterrupted = true;
   }
 
+  if (!Waits(effect)) ++instant_shows_;
   vars_.S[kTransitionSpeedVar] = 0;
   if (vars_.S[kFullScreenLayoutVar] != 0) surfaces_.PrevSurface = surfaces_.ScreenSurface;
   flags_.PresentationBusy = 0;

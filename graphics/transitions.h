@@ -34,7 +34,15 @@ class Transitions {
   /// sets `EffectInterrupted`). The speed index S016 is 0 again afterwards;
   /// `EffectAbort` is left as the player set it. Frame surfaces that are not
   /// 800 x 600 are reported on standard error and the new frame is cut in.
+  /// Once the host wants the program to end (FrameClock::HostQuit) every
+  /// effect ends at its next frame, as after a click.
   void ShowTransition(int effect);
+
+  /// How many transitions so far returned without waiting: cuts (also those
+  /// of `cut_only`) and effects 0 and 23..127. Each still composed and
+  /// showed a frame without letting input in, so a script step that does
+  /// one hands the thread back as after a line that waits. Wraps.
+  uint32_t InstantShows() const { return instant_shows_; }
 
   /// The timed full-frame crossfade from `PrevSurface` to `ScreenSurface`
   /// (the fades of the screens, `FadeBySpeed`): the weight rises by `step`
@@ -55,6 +63,7 @@ class Transitions {
   std::function<bool()> cut_only_;
   FramePacer pacer_;
   std::minstd_rand random_;
+  uint32_t instant_shows_ = 0;
 };
 
 /// The system variables the transitions read and write.

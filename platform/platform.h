@@ -116,9 +116,9 @@ class Platform : public FrameClock {
   /// is due and shows the window picture when it changed. Never blocks.
   void ProcessMessages() override = 0;
   /// True once the host wants the application loop to end without asking
-  /// (the headless run time is over, a quit signal arrived). The engine then
-  /// shuts down at once.
-  virtual bool HostQuit() = 0;
+  /// (the run time of --run-for is over, a quit signal arrived). The engine
+  /// then shuts down at once.
+  bool HostQuit() override = 0;
 
   // --- The window picture -------------------------------------------------
 

@@ -341,7 +341,12 @@ void GalleryViewer::Press(int button) {
   // The scroll lets the window's messages run: a press then does nothing.
   if (!open_ || busy_) return;
   if (button == 1) {
-    if (!showing_) return;
+    // Backs out one level: from a picture to its set, from the set out of the
+    // view. A view's own EXIT button may be missing or off the screen.
+    if (!showing_) {
+      Leave();
+      return;
+    }
     hovered_ = 0;
     showing_ = false;
     DrawSet();

@@ -46,6 +46,8 @@ class GalleryViewer {
   /// The pointer at (x, y) in window coordinates.
   void Hover(int x, int y);
   /// A press of `button` (0 left, 1 right, 2 middle) on the hovered element.
+  /// The right button backs out wherever the pointer is: a picture on show
+  /// goes back to its set, a set leaves the view (as EXIT does).
   void Press(int button);
   /// Once a pass of the frame loop while the view is open.
   void FrameStep();

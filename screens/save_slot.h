@@ -158,13 +158,14 @@ void EncodeSaveSlot(const SaveSlot& slot, std::span<uint8_t, kSlotFileBytes> out
 
 /// Reads a slot file image. Refuses (false, with `error` saying why in
 /// English) a file that is not exactly 220,738 bytes long or whose contents
-/// cannot hold: call depth outside 0..9, text row or column outside the
-/// grid, backlog count or write offset past the buffer, negative positions
-/// or page count, a line position past the line buffer, a resume position
-/// past the recorded script size, script names that are not NUL-terminated
-/// within their fields or are empty where a script is needed. Every other
-/// text field comes back with its last byte 0. `slot` is written only on
-/// success.
+/// cannot hold: call depth outside 0..9, a negative pause or one over an
+/// hour, a negative character delay or one over a minute a character, text
+/// row or column outside the grid, backlog count or write offset past the
+/// buffer, negative positions or page count, a line position past the line
+/// buffer, a resume position past the recorded script size, script names
+/// that are not NUL-terminated within their fields or are empty where a
+/// script is needed. Every other text field comes back with its last byte 0.
+/// `slot` is written only on success.
 bool DecodeSaveSlot(std::span<const uint8_t> file, SaveSlot& slot, std::string& error);
 
 /// What reading one of the save files found. Damaged covers anything at the

@@ -107,6 +107,7 @@ void Interpreter::ReturnFromCall() {
 void Interpreter::RunScriptStep() {
   int trace_budget = state.TraceMode ? 1 : 0;
   int32_t lines_left = kLinesPerStep;
+  const uint32_t instant_changes = host_.InstantSceneChanges();
   for (;;) {
     if (state.TraceMode && --trace_budget < 0) {
       scripts_.NeedLine = true;
@@ -117,7 +118,7 @@ void Interpreter::RunScriptStep() {
       // A loop that never waits hands the thread back now and then, before
       // its next line, so that input, the close question and the run time
       // still come through; the next step goes on where this one stopped.
-      if (--lines_left < 0) return;
+      if (--lines_left < 0 || host_.QuitPending() || host_.InstantSceneChanges() != instant_changes) return;
       state.InstantLine = false;
       state.LineStartPos = scripts_.ReadPos;
       state.LinePos = 0;

@@ -111,6 +111,16 @@ class ScriptHost {
 
   /// A warning about the script, naming the current line.
   virtual void Warn(std::string_view message) = 0;
+
+  // What ends a step early.
+  /// True once the engine closes or the host wants the program to end: the
+  /// step returns before its next line.
+  virtual bool QuitPending() { return false; }
+  /// A count (wrapping) of the scene changes that showed a frame without
+  /// waiting, such as cuts: one of them during a step ends the step before
+  /// its next line, as a line that waits would, since it did a frame's work
+  /// without letting input in.
+  virtual uint32_t InstantSceneChanges() { return 0; }
 };
 
 class Interpreter {
@@ -119,8 +129,10 @@ class Interpreter {
 
   /// Runs lines until one must wait, then returns: a text character shown
   /// with a delay, a pause, a click wait, a command that ends the step, or
-  /// the end of the script. After kLinesPerStep lines it also returns,
-  /// before fetching the next line, and the next call goes on from there.
+  /// the end of the script. After kLinesPerStep lines, after a scene change
+  /// that showed a frame without waiting, and once a quit is pending, it
+  /// also returns before fetching the next line, and the next call goes on
+  /// from there.
   void RunScriptStep();
   /// Lines one step runs at most: a few milliseconds of plain lines.
   static constexpr int32_t kLinesPerStep = 50000;

@@ -84,7 +84,9 @@ std::string ReadFrameLine(const std::string& line, int number, MoviePlan& plan) 
   FramePlan frame;
   if (word == "period") {
     long value = 0;
-    if (!(words >> value) || value < 1 || value > 60000) return where + "period takes milliseconds (1 to 60000)";
+    if (!(words >> value) || value < 1 || value > kAnimMaxPeriodMs) {
+      return where + "period takes milliseconds (1 to " + std::to_string(kAnimMaxPeriodMs) + ")";
+    }
     plan.period = static_cast<uint32_t>(value);
     return "";
   }

@@ -32,9 +32,11 @@ void SetError(std::string* error, const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string* error, std::optional<uint32_t> run_for) {
   auto platform = std::make_unique<SdlPlatform>(CreateKey{});
   if (!platform->Open(error)) return nullptr;
+  platform->run_for_ = run_for;
+  platform->run_start_ = platform->TickCount();
   return platform;
 }
 
@@ -173,7 +175,9 @@ void SdlPlatform::CloseAll() {
 
 // A window lost from outside cannot ask the close question: the game ends
 // at once, keeping its data as a granted close does.
-bool SdlPlatform::HostQuit() { return QuitSignalArrived() || WindowLost(); }
+bool SdlPlatform::HostQuit() {
+  return QuitSignalArrived() || WindowLost() || (run_for_ && TickCount() - run_start_ >= *run_for_);
+}
 
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
 

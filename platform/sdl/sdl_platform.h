@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ class SdlPlatform final : public Platform {
   /// Opens the window (caption "起動中", menu bar plus 800 x 600, black) with
   /// its renderer and ImGui. Returns nullptr and sets *error (when given)
   /// when there is no display or no renderer. The software renderer is used
-  /// unless the environment names one in SDL_RENDER_DRIVER.
-  static std::unique_ptr<SdlPlatform> Create(std::string* error);
+  /// unless the environment names one in SDL_RENDER_DRIVER. With `run_for`
+  /// the host asks to end (HostQuit) that many ms after the window opened.
+  static std::unique_ptr<SdlPlatform> Create(std::string* error, std::optional<uint32_t> run_for = {});
   /// Only Create makes one.
   explicit SdlPlatform(CreateKey) {}
   ~SdlPlatform() override;
@@ -62,7 +64,8 @@ class SdlPlatform final : public Platform {
 
   void SetEventSink(WindowEvents* sink) override;
   void ProcessMessages() override;
-  /// True once a quit signal (SIGTERM, SIGINT, SIGHUP) arrived.
+  /// True once a quit signal (SIGTERM, SIGINT, SIGHUP) arrived or the run
+  /// time given to Create is over.
   bool HostQuit() override;
 
   void CopyToWindow(const Surface& picture, Rect src, int dst_x, int dst_y) override;
@@ -249,6 +252,8 @@ class SdlPlatform final : public Platform {
   std::string ime_composition_;
   SlotNameDialogView slot_name_view_;
   bool trace_startup_ = false;
+  std::optional<uint32_t> run_for_;  ///< ms from run_start_ to the end of the run
+  uint32_t run_start_ = 0;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
 };
 

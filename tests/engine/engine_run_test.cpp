@@ -196,6 +196,36 @@ TEST(EngineRun, CloseAsksAndCancelKeepsTheGameRunning) {
   EXPECT_LT(run.platform->TickCount(), 1300u);
 }
 
+// Loops that change the scene on every pass and never reach a wait: the run
+// still ends at its time and on a close, a loop of cuts hands the thread back
+// after each, and a loop of crossfades only runs as often as time allows.
+TEST(EngineRun, LoopsOfSceneChangesEndAtTheRunTimeAndOnAClose) {
+  const struct {
+    const char* name;
+    const char* effect;
+    uint32_t run_for;
+    const char* input;
+  } cases[] = {
+      {"crossfades, to the run time", "1", 1000, ""},
+      {"crossfades, to a close", "1", 100000, "1000 close\n"},
+      {"cuts, to the run time", "4", 1000, ""},
+      {"cuts, to a close", "4", 100000, "1000 close\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string main = std::string(":a\n!V001=V001+1\n*gra ABG,") + c.effect + "\n*go a\n";
+    HeadlessRun run({{"_config", kConfig}, {"main", main}});
+    run.SetPictures({{"ABG", Surface(800, 600)}});
+    testing::internal::CaptureStderr();
+    run.Start(c.run_for, c.input);
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(run.platform->TickCount(), 1100u) << "ended at the run time or by the close at 1000 ms";
+    // A crossfade takes 170 ms, a cut one pass of 20 ms.
+    EXPECT_GT(run.form->vars.V[1], 3);
+    EXPECT_LE(run.form->vars.V[1], 60);
+  }
+}
+
 TEST(EngineRun, CloseDuringAnEffectIsRefusedWhateverTheAnswer) {
   HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
   run.Start(100, "5000 answer cancel\n");

@@ -286,6 +286,30 @@ TEST(FlowCommands, WebOpensAtMostOnceASecondOnTheEngineClock) {
   }
 }
 
+// A failing line in a loop that never waits says what is wrong once, then
+// how often it failed (here at the end of the run), however fast it loops.
+TEST(FlowCommands, AFailingLineInALoopIsReportedOnceThenCounted) {
+  const struct {
+    const char* line;
+    const char* problem;
+  } cases[] = {
+      {"*go nolabel", "go: no label \"nolabel\""},
+      {"*chain nosuch", "chain: no script \"nosuch\""},
+      {"*cv NOPE", "the page's voice list is full"},
+      {"*gra ANOPE,0", "background \"ANOPE\" not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    StoryRun run(std::string(":a\n") + c.line + "\n*go a\n");
+    testing::internal::CaptureStderr();
+    run.Start(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, c.problem), 1u) << err.substr(0, 2000);
+    EXPECT_EQ(Count(err, "more problems (script main, line at byte 3)"), 1u) << err.substr(0, 2000);
+    EXPECT_EQ(Count(err, "(script main"), 2u) << err.substr(0, 2000);
+  }
+}
+
 TEST(FlowCommands, WebOpensNothingWhileTheWindowIsInTheBackground) {
   StoryRun run("*web https://example.org/a\n\\\n*web https://example.org/b\n\\\n"
                "*web https://example.org/c\n\\\n*web https://example.org/d\n\\\n");

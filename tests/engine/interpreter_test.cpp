@@ -216,7 +216,7 @@ TEST(Interpreter, BlocksAreSkippedUnlessJumpedInto) {
        {{1, 0}, {2, 1}, {3, 0}}},
       {"a block without its end ends the script", "{\n!V001=1\n", {{1, 0}}},
       {"a named block without its end ends the script", "{:open\n!V001=1\n}:other\n!V002=1\n", {{1, 0}, {2, 0}}},
-      {"unknown commands are no-ops", "*nosuch 1\n@EXITGAME\n!V001=4\n", {{1, 4}}},
+      {"unknown commands are no-ops", "*nosuch 1\n@nosuch\n!V001=4\n", {{1, 4}}},
   };
   for (const Case& c : cases) {
     StoryRun run(c.script);
@@ -328,6 +328,56 @@ TEST(Interpreter, AStateRestoredDamagedStaysInsideItsBuffers) {
   run.form->interpreter.ReturnFromCall();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(st.CallDepth, kCallStackSize - 1);
+}
+
+// A scene change that showed its frame without waiting (a cut, an effect
+// that shows nothing, any effect while fast graphics is on) ends the step as
+// a line that waits would; one that waited does not.
+TEST(Interpreter, AStepEndsAfterASceneChangeThatDidNotWait) {
+  const struct {
+    const char* name;
+    const char* effect;
+    bool fast_graphics;
+    int32_t after_one_step;  // V001 after the first step
+  } cases[] = {
+      {"a crossfade", "1", false, 2},
+      {"a cut", "4", false, 1},
+      {"an effect that shows nothing", "50", false, 1},
+      {"a crossfade under fast graphics", "1", true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryRun run(std::string("!V001=1\n*gra ABG,") + c.effect + "\n!V001=2\n*gra ABG,4\n!V001=3\n\\");
+    Surface picture(800, 600);
+    run.SetPictures({{"ABG", picture}});
+    if (c.fast_graphics) run.SetSetting("GMode", 1);
+    run.FirstPass();
+    run.form->interpreter.RunScriptStep();
+    EXPECT_EQ(run.form->vars.V[1], c.after_one_step);
+    run.RunToWait();
+    EXPECT_EQ(run.form->vars.V[1], 3) << "the next steps go on where the step ended";
+  }
+}
+
+// Once the engine closes or the host wants the program to end, a step runs
+// no further line: a loop of cuts (no waiting, no input) ends with it.
+TEST(Interpreter, AStepRunsNoLineOnceAQuitIsPending) {
+  StoryRun run(":a\n!V001=V001+1\n*go a\n");
+  run.FirstPass();
+  run.form->interpreter.RunScriptStep();
+  EXPECT_EQ(run.form->vars.V[1], Interpreter::kLinesPerStep / 2) << "a loop hands the thread back after its budget";
+  run.form->gates.QuitRequested = true;
+  run.form->interpreter.RunScriptStep();
+  EXPECT_EQ(run.form->vars.V[1], Interpreter::kLinesPerStep / 2);
+
+  // EXITGAME (capitals, "@") closes the game once asked: nothing after it runs.
+  StoryRun closing("!V001=1\n@EXITGAME\n!V001=2\n");
+  closing.FirstPass();
+  testing::internal::CaptureStderr();
+  closing.RunToWait();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(closing.form->Closed()) << err;
+  EXPECT_EQ(closing.form->vars.V[1], 1);
 }
 
 TEST(Interpreter, TraceModeRunsALineAStepThenHolds) {

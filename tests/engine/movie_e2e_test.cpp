@@ -157,6 +157,33 @@ TEST(MovieRun, AClickOrReturnEndsAnAbortableMovieOnly) {
   }
 }
 
+// A movie of long frames, or with a damaged period, does not hold the run:
+// it ends at the run time, and a close ends the movie and a second one the
+// game, as after any effect.
+TEST(MovieRun, AMovieOfLongFramesEndsAtTheRunTimeAndOnAClose) {
+  const std::vector<uint8_t> key = test::EncodeJpeg(Pattern(kW, kH, 0));
+  const auto movie = [&](uint32_t period, int count) {
+    return Entry(period, std::vector<MovieFrame>(static_cast<size_t>(count), {AnimFrameType::kKey, 0, 0, key}));
+  };
+  const struct {
+    const char* name;
+    std::vector<uint8_t> entry;
+    uint32_t run_for;
+    const char* input;
+  } cases[] = {
+      {"30 frames of a second, to the run time", movie(1000, 30), 1500, ""},
+      {"a period of 2^32 - 1 ms, to the run time", movie(0xFFFFFFFF, 3), 1500, ""},
+      {"a period of 2^32 - 1 ms, to a close", movie(0xFFFFFFFF, 3), 100000, "500 close\n1000 close\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryRun run("*anim MOV,0,0,0\n\\\n");
+    run.WriteArchive("qz_anim.tlw", {{"MOV", c.entry}});
+    Play(run, c.run_for, c.input);
+    EXPECT_LT(run.platform->TickCount(), 1600u) << "ended at the run time or by the second close";
+  }
+}
+
 TEST(MovieRun, TheDoubledPlayerShowsTheSmoothDoubling) {
   const FourFrames movie;
   StoryRun run("*animq MOV,80,60,0\n!V003=7\n");

@@ -217,6 +217,9 @@ TEST(SaveGame, DamagedSlotsAreRefusedAndTheGameGoesOn) {
       {"row outside the grid", slot_offset::kSnapshot + 4 * snapshot_word::kTextRow, 20},
       {"backlog count past the buffer", slot_offset::kSnapshot + 4 * snapshot_word::kBacklogCount, 201},
       {"read position past the script", slot_offset::kSnapshot + 4 * snapshot_word::kResumePos, 1 << 20},
+      {"a pause that never ends", slot_offset::kSnapshot + 4 * snapshot_word::kPauseTimer, INT32_MAX},
+      {"a pause of -1 ticks", slot_offset::kSnapshot + 4 * snapshot_word::kPauseTimer, -1},
+      {"a character every 2^31 ticks", slot_offset::kSnapshot + 4 * snapshot_word::kCharDelay, INT32_MAX},
       {"a script this game does not have", slot_offset::kNameRecord + 300, 0x5A5A5A5A},
   };
   SaveRun game;

@@ -17,9 +17,12 @@
 #include <thread>
 
 #include "game_fixture.h"
+#include "graphics/anim_entry.h"
+#include "graphics/packed_picture_encoder.h"
 #include "platform/instance_lock.h"
 #include "platform/movie_module_loader.h"
 #include "platform/png_file.h"
+#include "tests/graphics/jpeg_test_support.h"
 #include "tests/support/read_only_folder.h"
 
 namespace tallow {
@@ -212,30 +215,68 @@ bool WaitUntilCatching(pid_t pid, int signal_number, std::chrono::milliseconds l
   return false;
 }
 
+// Runs `game` for weeks of virtual time (far longer than the test waits, so
+// only the signal can end it), sends `signal_number` `after` the handler is
+// in place, and expects a clean exit within a second, after which the state
+// dump has been written as after --run-for.
+void ExpectTheSignalEndsTheRun(const TempFolder& dir, const std::string& game, int signal_number,
+                               std::chrono::milliseconds after) {
+  const std::string dump = dir.Sub("signal.json");
+  std::filesystem::remove(dump);
+  const pid_t pid = StartTallow(
+      {"--headless", "--config-dir", dir.Sub("cfg"), "--run-for", "4000000000", "--dump-state", dump, game});
+  ASSERT_GT(pid, 0);
+  // A slow start (a loaded machine, the sanitizers) must not meet the
+  // signal before the handler is in place.
+  ASSERT_TRUE(WaitUntilCatching(pid, signal_number, std::chrono::seconds(20))) << "no handler for " << signal_number;
+  ASSERT_FALSE(WaitFor(pid, after)) << "the run ended by itself";
+  ASSERT_EQ(kill(pid, signal_number), 0);
+  const std::optional<int> status = WaitFor(pid, std::chrono::milliseconds(1000));
+  if (!status) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    FAIL() << "still running a second after signal " << signal_number;
+  }
+  ASSERT_TRUE(WIFEXITED(*status)) << "signal " << signal_number << " killed it";
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << signal_number;
+  EXPECT_NE(ReadText(dump).find("\"GameMode\""), std::string::npos) << signal_number;
+}
+
 TEST_F(TallowBinary, QuitSignalsEndTheRunAtOnceWithoutTheQuestion) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-    const std::string dump = dir_.Sub("signal.json");
-    std::filesystem::remove(dump);
-    // Weeks of virtual time: far longer than the test waits, so only the
-    // signal can end the run.
-    const pid_t pid = StartTallow({"--headless", "--config-dir", dir_.Sub("cfg"), "--run-for", "4000000000",
-                                   "--dump-state", dump, dir_.Sub("game")});
-    ASSERT_GT(pid, 0);
-    // A slow start (a loaded machine, the sanitizers) must not meet the
-    // signal before the handler is in place.
-    ASSERT_TRUE(WaitUntilCatching(pid, signal_number, std::chrono::seconds(20))) << "no handler for " << signal_number;
-    ASSERT_FALSE(WaitFor(pid, std::chrono::milliseconds(100))) << "the run ended by itself";
-    ASSERT_EQ(kill(pid, signal_number), 0);
-    const std::optional<int> status = WaitFor(pid, std::chrono::milliseconds(1000));
-    if (!status) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      FAIL() << "still running a second after signal " << signal_number;
+    SCOPED_TRACE(signal_number);
+    ExpectTheSignalEndsTheRun(dir_, dir_.Sub("game"), signal_number, std::chrono::milliseconds(100));
+  }
+}
+
+// Games that keep the engine busy inside a script step: loops of scene
+// changes that never reach a wait, and a movie of long frames.
+TEST_F(TallowBinary, QuitSignalsEndABusyLoopOrAMovieAtOnce) {
+  const std::string config = "TITLE:灯りの試験\nMAKER_REG:Software\\TallowTest\nGAME_ID:Bin\n";
+  std::vector<uint8_t> pictures;
+  std::string error;
+  ASSERT_TRUE(BuildVariableArchive({{"ABG", EncodePackedPicture(Surface(800, 600))}}, 0, pictures, &error)) << error;
+  const std::vector<uint8_t> key = test::EncodeJpeg(Surface(160, 120));
+  const std::vector<AnimFrameSource> frames(30, AnimFrameSource{AnimFrameType::kKey, 0, 0, key});
+  std::vector<uint8_t> movies;
+  ASSERT_TRUE(BuildVariableArchive({{"MOV", WriteAnimEntry(1000, 160, 120, frames, {})}}, 0, movies, &error));
+  const struct {
+    const char* name;
+    const char* main;
+  } games[] = {
+      {"crossfades", ":a\n*gra ABG,1\n*go a\n"},
+      {"cuts", ":a\n*gra ABG,4\n*go a\n"},
+      {"movie", "*anim MOV,0,0,0\n\\\n"},
+  };
+  for (const auto& g : games) {
+    const std::string game = dir_.Sub(g.name);
+    WriteGame(game, {{"_config", config}, {"main", g.main}});
+    test_support::WriteBytes(game + "/qz_gra.tlw", pictures);
+    test_support::WriteBytes(game + "/qz_anim.tlw", movies);
+    for (const int signal_number : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(g.name) + ", signal " + std::to_string(signal_number));
+      ExpectTheSignalEndsTheRun(dir_, game, signal_number, std::chrono::milliseconds(300));
     }
-    ASSERT_TRUE(WIFEXITED(*status)) << "signal " << signal_number << " killed it";
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << signal_number;
-    // The engine shut down as after --run-for: the state dump was written.
-    EXPECT_NE(ReadText(dump).find("\"GameMode\""), std::string::npos) << signal_number;
   }
 }
 

@@ -118,6 +118,28 @@ TEST(ViewerFlow, TreeTargetThatCannotLoadLeavesTheStoryAsItWas) {
   EXPECT_EQ(f.vars.V[1], 1) << "the story goes on after seltree";
 }
 
+// A view whose EXIT is missing or lies off the screen is still left: the
+// right button and Escape back out of any view, and the story goes on.
+TEST(ViewerFlow, AViewWithoutAReachableExitIsLeftByTheRightButtonOrEscape) {
+  const struct {
+    const char* name;
+    const char* exit_line;
+    const char* input;
+  } cases[] = {
+      {"no EXIT line, a right click", "", "1000 click 400 300 right\n"},
+      {"EXIT off the screen, Escape", "EXIT:-100,-100,-50,-50\n", "1000 key Escape\n"},
+      {"no EXIT line, X", "", "1000 char X\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string view = std::string(":VIEW_1\nTYPE:0\nTHM_SIZE:50,50\n1:100,100\n") + c.exit_line + "}\n}\n";
+    StoryRun run("*viewer VIEW_1\n!V001=1\n\\", {{"view", view}});
+    run.Start(3000, c.input);
+    EXPECT_EQ(run.form->gates.GameMode, kModeStory);
+    EXPECT_EQ(run.form->vars.V[1], 1) << "the story went on after viewer";
+  }
+}
+
 TEST(ViewerFlow, SeltreeWithoutADefinitionOrOutOfRangeOnlyWarns) {
   for (const char* line : {"*seltree 0", "*seltree 12"}) {
     std::map<std::string, std::string> scripts;

@@ -61,7 +61,10 @@ TEST(AnimEntryTest, WrittenEntriesParseBack) {
 }
 
 TEST(AnimEntryTest, PeriodsInMicroseconds) {
-  const std::pair<uint32_t, uint64_t> cases[] = {{33, 33333}, {15, 66666}, {40, 40000}, {0, 0}, {100, 100000}};
+  // A damaged period counts as the longest one a movie is packed with.
+  const std::pair<uint32_t, uint64_t> cases[] = {{33, 33333},          {15, 66666},          {40, 40000},
+                                                 {0, 0},               {100, 100000},        {60000, 60000000},
+                                                 {60001, 60000000},    {0xFFFFFFFF, 60000000}};
   for (const auto& [period, micros] : cases) EXPECT_EQ(AnimPeriodMicroseconds(period), micros) << period;
 }
 

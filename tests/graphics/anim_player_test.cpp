@@ -27,6 +27,7 @@ class VirtualClock final : public FrameClock {
   void ProcessMessages() override {
     if (on_pump) on_pump(now);
   }
+  bool HostQuit() override { return now >= quit_at; }
   void CopyToWindow(const Surface& picture, Rect, int x, int y) override {
     shows.push_back({now, picture.pixels.empty() ? uint8_t{0} : picture.pixels[0], x, y});
     now += show_ms;
@@ -38,6 +39,7 @@ class VirtualClock final : public FrameClock {
     int x, y;
   };
   uint32_t now = 1000;
+  uint32_t quit_at = UINT32_MAX;  ///< from then on the host wants the program to end
   uint32_t show_ms = 0;
   std::vector<Show> shows;
   std::function<void(uint32_t)> on_pump;
@@ -177,6 +179,34 @@ TEST(AnimPlayer, ClosingTheWindowEndsEvenAnUnabortableMovieAndAClickDoesNot) {
     }
     EXPECT_EQ(rig.vars.S[kMovieAbortedVar], 0);
   }
+}
+
+TEST(AnimPlayer, AQuitEndsTheMovieAtOnceHoweverLongItsFramesLast) {
+  const struct {
+    const char* name;
+    uint32_t period;
+  } cases[] = {{"frames of a minute", 60000}, {"a damaged period", 0xFFFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.clock.quit_at = 1250;
+    MovieRequest request;
+    request.name = "M";
+    request.abortable = false;
+    ASSERT_TRUE(rig.player.PlayEntry(request, KeyMovie(30, c.period), "", 0));
+    EXPECT_LE(rig.clock.now, 1250u + 20) << "within one slice of sleep";
+    ASSERT_EQ(rig.clock.shows.size(), 1u) << "no last picture on the way out";
+    EXPECT_FALSE(rig.flags.EffectRunning);
+  }
+}
+
+TEST(AnimPlayer, ADamagedPeriodPlaysAsTheLongestPackedOne) {
+  Rig rig;
+  MovieRequest request;
+  request.name = "M";
+  ASSERT_TRUE(rig.player.PlayEntry(request, KeyMovie(2, 0xFFFFFFFF), "", 0));
+  ASSERT_EQ(rig.clock.shows.size(), 2u);
+  EXPECT_EQ(rig.clock.shows[1].at - rig.clock.shows[0].at, kAnimMaxPeriodMs);
 }
 
 }  // namespace

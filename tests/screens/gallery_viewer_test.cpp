@@ -250,7 +250,7 @@ TEST_F(GalleryViewerTest, HoverLightsTheCellAndTheFrameStepFadesItBack) {
   EXPECT_EQ(Window(205, 105), Grey(Masked(kPlate)));
 }
 
-TEST_F(GalleryViewerTest, PressingASeenCellShowsItsSeenPicturesInTurn) {
+TEST_F(GalleryViewerTest, PressingASeenCellShowsItsPicturesAndTheRightButtonBacksOut) {
   PictureView(true);
   unlocks.MarkPictureSeen("A1");
   unlocks.MarkPictureSeen("A3");
@@ -265,6 +265,13 @@ TEST_F(GalleryViewerTest, PressingASeenCellShowsItsSeenPicturesInTurn) {
   viewer->Press(1);
   EXPECT_FALSE(viewer->showing_picture());
   EXPECT_EQ(Window(5, 5), Grey(kNormal));
+  EXPECT_TRUE(viewer->open());
+  // From the set the right button leaves the view, wherever the pointer is.
+  viewer->Hover(0, 0);
+  viewer->Press(1);
+  EXPECT_FALSE(viewer->open());
+  EXPECT_EQ(host.mode, 0);
+  EXPECT_EQ(host.music.back(), 0);
 }
 
 TEST_F(GalleryViewerTest, TallPictureShowsItsBottomThenScrollsUpThenDown) {
