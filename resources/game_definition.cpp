@@ -85,17 +85,18 @@ std::span<int32_t> NumberTarget(std::string_view key, LayoutParams& layout, Game
   return {};
 }
 
-// Stores the value's fields into `target`; false (nothing stored) when a field is missing or bad.
+// Stores the value's fields in order into `target`: a line with fewer fields than the key takes
+// stores those it has and leaves the rest as they were. False (nothing stored) when a field is bad.
 bool StoreNumbers(std::string_view value, std::span<int32_t> target) {
   if (target.size() == 1) return ParseDecimal(value, target[0]);
   std::array<int32_t, 12> parsed{};
   if (target.size() > parsed.size()) return false;
   const std::vector<std::string_view> fields = SplitFields(value);
-  if (fields.size() < target.size()) return false;
-  for (size_t i = 0; i < target.size(); ++i) {
+  const size_t count = std::min(fields.size(), target.size());
+  for (size_t i = 0; i < count; ++i) {
     if (!ParseDecimal(fields[i], parsed[i])) return false;
   }
-  std::copy_n(parsed.begin(), target.size(), target.begin());
+  std::copy_n(parsed.begin(), count, target.begin());
   return true;
 }
 

@@ -48,6 +48,10 @@ const LineCase kLineCases[] = {
      [](auto&, auto& d) { return d.ConfigRects[CFG_WM_WIN] == std::array<int32_t, 4>{1, 2, 3, 4}; }},
     {"CFG_AUTO:5,6,7,8,99", false,
      [](auto&, auto& d) { return d.ConfigRects[CFG_AUTO] == std::array<int32_t, 4>{5, 6, 7, 8}; }},
+    // Fewer fields than the key takes: those present are stored, the rest stay as they were.
+    {"CFG_WM_WIN:1,2,3", false,
+     [](auto&, auto& d) { return d.ConfigRects[CFG_WM_WIN] == std::array<int32_t, 4>{1, 2, 3, 0}; }},
+    {"CFG_HSE:7", false, [](auto&, auto& d) { return d.ConfigButtonRows[1][0] == 7 && d.ConfigButtonRows[1][1] == 0; }},
     {"CFG_VOL2:5,6", false, [](auto&, auto& d) { return d.ConfigVolumeRows[1] == std::array<int32_t, 2>{5, 6}; }},
     {"CFG_HSE:1,2,3,4,5,6,7,8,9,10,11,12", false, [](auto&, auto& d) { return d.ConfigButtonRows[1][11] == 12; }},
     {"CFG_SHASEL3:1,2,3,4,5,6", false, [](auto&, auto& d) { return d.ConfigShasel[2][5] == 6; }},
@@ -77,7 +81,6 @@ const LineCase kLineCases[] = {
     {"TXW_OFS_X:12a", true, Untouched},
     {"TXW_OFS_X:", true, Untouched},
     {"TXW_OFS_X:99999999999", true, Untouched},
-    {"CFG_WM_WIN:1,2,3", true, Untouched},
     {"CFG_WM_WIN:1,2,x,4", true, Untouched},
     {"NAME:x,Taro,FFF", true, Untouched},
 };
