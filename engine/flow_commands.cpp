@@ -1,13 +1,18 @@
 #include "engine/flow_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/command_arguments.h"
 #include "engine/web_address.h"
 #include "engine/tform1.h"
+#include "platform/text_codec.h"
+#include "resources/game_file_path.h"
+#include "resources/regular_file.h"
 #include "script/command_keywords.h"
 #include "script/inline_tags.h"
 #include "script/script_jumps.h"
@@ -246,10 +251,33 @@ int MapCommand(TForm1& form, std::string_view rest) {
   return 1;
 }
 
+// A document of the game folder that `web` names: its path, or none with the
+// reason reported. The name is made UTF-8 before its "\" are read as
+// separators, as a movie's is.
+std::optional<std::string> GameDocumentPath(TForm1& form, std::string_view name) {
+  const std::string utf8 = SjisToUtf8(name);
+  if (!IsOpenableGameDocument(utf8)) {
+    Warn(form, "web: only http, https and mailto addresses and documents (pages, texts, PDF, pictures) of the "
+               "game folder are opened: \"" + utf8 + "\"");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, error);
+  if (path) {
+    const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
+    if (file.ok()) return path;
+    error = DescribeFileRead(file, UINT64_MAX);
+  }
+  Warn(form, "web: \"" + utf8 + "\": " + error);
+  return std::nullopt;
+}
+
 int WebCommand(TForm1& form, std::string_view address) {
+  std::string target(address);
   if (!IsOpenableWebAddress(address)) {
-    Warn(form, "web: only http, https and mailto addresses are opened: \"" + std::string(address) + "\"");
-    return 1;
+    std::optional<std::string> document = GameDocumentPath(form, address);
+    if (!document) return 1;
+    target = *document;
   }
   switch (form.web_pacer.Ask(form.platform.TickCount(), form.gates.WindowActive)) {
     case WebOpenVerdict::kOpen: break;
@@ -262,7 +290,7 @@ int WebCommand(TForm1& form, std::string_view address) {
       return 1;
     case WebOpenVerdict::kRefusedAgain: return 1;
   }
-  if (!form.platform.OpenAddress(address)) Warn(form, "web: could not open \"" + std::string(address) + "\"");
+  if (!form.platform.OpenAddress(target)) Warn(form, "web: could not open \"" + target + "\"");
   return 1;
 }
 

@@ -112,6 +112,8 @@ void GalleryViewerEngineHost::ReturnToViewer() {
   form_.message_window.state.MessageWindowShown = false;
   st.SkipState = 0;
   st.HoldCounter = 0;
+  if (form_.EffectAnimationActive()) form_.gates.MenusLocked = false;
+  form_.frame_effects.DropFrameBackground();
   for (int s : {160, 4, 35, 28, 9, 10, 11}) form_.vars.S[s] = 0;
   form_.sound.StopLoopEffect();
 

@@ -12,29 +12,7 @@ namespace tallow {
 
 namespace {
 
-
-
 bool Skipping(const TForm1& form) { return form.interpreter.state.SkipState != 0; }
-
-// After a picture's transition: a click that cut it short ends the step; a
-// close request during it asks the close question here, where the script
-// can stop cleanly.
-int PictureAbortCheck(TForm1& form) {
-  const int32_t abort = form.gates.EffectAbort;
-  form.gates.EffectAbort = 0;
-  if (abort == 1) return 1;
-  if (abort != 2) return 0;
-  InterpreterState& st = form.interpreter.state;
-  st.ScriptRunning = false;
-  Surface& saved = form.surfaces.PrevSurface;
-  form.platform.ReadWindow(saved);
-  if (form.platform.ShowMessage("ゲームを終了しますか？", "確認", MessageKind::OkCancel) == MessageAnswer::Ok) {
-    form.gates.QuitRequested = true;
-  }
-  form.platform.CopyToWindow(saved, saved.Bounds(), 0, 0);
-  st.ScriptRunning = true;
-  return 1;
-}
 
 // "mode": switches between the window and the full-screen text layouts.
 int ModeCommand(TForm1& form, int32_t m) {
@@ -66,6 +44,23 @@ void FixCommand(TForm1& form) {
 }
 
 }  // namespace
+
+int PictureAbortCheck(TForm1& form) {
+  const int32_t abort = form.gates.EffectAbort;
+  form.gates.EffectAbort = 0;
+  if (abort == 1) return 1;
+  if (abort != 2) return 0;
+  InterpreterState& st = form.interpreter.state;
+  st.ScriptRunning = false;
+  Surface& saved = form.surfaces.PrevSurface;
+  form.platform.ReadWindow(saved);
+  if (form.platform.ShowMessage("ゲームを終了しますか？", "確認", MessageKind::OkCancel) == MessageAnswer::Ok) {
+    form.gates.QuitRequested = true;
+  }
+  form.platform.CopyToWindow(saved, saved.Bounds(), 0, 0);
+  st.ScriptRunning = true;
+  return 1;
+}
 
 int RunPresentationCommand(TForm1& form, int opcode, std::string_view line) {
   const std::string_view arg = CommandArgument(line, opcode);

@@ -13,4 +13,10 @@ class TForm1;
 /// step), or -1 when `opcode` is not one of these commands.
 int RunPresentationCommand(TForm1& form, int opcode, std::string_view line);
 
+/// After a picture's transition (the `gra` command and the "gra" and "spr"
+/// tags): a click that cut it short gives 1 (the command ends the step); a
+/// close request during it asks the close question now, where the script can
+/// stop cleanly, and gives 1 too. 0 when nothing came.
+int PictureAbortCheck(TForm1& form);
+
 }  // namespace tallow

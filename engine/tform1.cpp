@@ -9,6 +9,7 @@
 
 #include "engine/commands.h"
 #include "engine/main_menu.h"
+#include "engine/presentation_commands.h"
 #include "graphics/picture_loader.h"
 #include "platform/text_codec.h"
 #include "resources/fixed_text.h"
@@ -222,6 +223,7 @@ void TForm1::ReadStartupSettings() {
   if (settings.SMode == 0 && screen_w <= 600) settings.SMode = 2;
   if (options.screen_mode) settings.SMode = *options.screen_mode;
   platform.SetScaleFilter(ScaleFilterFromSetting(settings.ScaleFilter));
+  screen_mode.PlaceStartWindow(screen_w, screen_h);
   ApplyDerivedSettings();
 }
 
@@ -266,6 +268,7 @@ void TForm1::FirstPassStep() {
 
 bool TForm1::LoadScript(std::string_view name, int mode) {
   const std::string upper = UpperCaseName(name);
+  interpreter.DropInsertedText();
   unlocks.MarkGalleryScene(upper, vars);
   if (!scripts.Load(archives, name, mode, options.script_key)) return false;
   unlocks.ScriptLoaded(upper);
@@ -319,6 +322,7 @@ void TForm1::FormActivate(bool active) {
 }
 
 void TForm1::FormDestroy() {
+  screen_mode.StoreWindowPlace();
   sound.StopMusicStream();
   if (screen_mode.FullScreenActive) screen_mode.LeaveFullScreen();
   WriteCountedScriptErrors();
@@ -435,12 +439,27 @@ void TForm1::RecordPageSnapshot(bool provisional) {
   vars.S[39] = 1;
 }
 
-void TForm1::VoiceTag(std::string_view name) { sound.PlayVoice(name, interpreter.state.SkipState != 0); }
+// A close asked for during the tag's transition gets its question as during
+// the `gra` command's; the text goes on after it.
+void TForm1::PictureTag(std::string_view argument) {
+  scene.PictureCommand(argument, false);
+  PictureAbortCheck(*this);
+}
+
+// The tag's voice is the page's as a `cv` line's is (a page rewind plays it
+// again), but it stays out of the backlog: the text line goes on around it.
+void TForm1::VoiceTag(std::string_view name) {
+  AddPageVoice(name);
+  sound.PlayVoice(name, interpreter.state.SkipState != 0);
+}
+
+void TForm1::AddPageVoice(std::string_view name) {
+  if (page_history.AddVoice(name)) return;
+  ReportScriptError("the page's voice list is full; the voice is not kept with the page");
+}
 
 void TForm1::RecordVoice(std::string_view name) {
-  if (!page_history.AddVoice(name)) {
-    ReportScriptError("the page's voice list is full; the voice is not kept with the page");
-  }
+  AddPageVoice(name);
   std::string line(1, kVoiceLineMark);
   line += name;
   backlog.Append(line);

@@ -117,6 +117,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// The `cv` command's record of a voice: the name goes into the page's
   /// voice list and, as "@" and the name, into a backlog line of its own.
   void RecordVoice(std::string_view name);
+  /// Appends `name` to the page's voice list (a full list is reported).
+  void AddPageVoice(std::string_view name);
   /// The setting `Delay` 0: text types out character by character.
   bool CharByCharText() const override { return settings.Delay == 0; }
   /// After a fast skip the screen is composed again and shown.
@@ -344,7 +346,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void AppendBacklog(std::string_view bytes) override { backlog.Append(bytes); }
   void CommitBacklogLine() override;
   void RecordPageSnapshot(bool provisional) override;
-  void PictureTag(std::string_view argument) override { scene.PictureCommand(argument, false); }
+  void PictureTag(std::string_view argument) override;
   void BackgroundTag(std::string_view argument) override { scene.BackgroundCommand(argument); }
   void RemoveSpritesTag(std::string_view argument) override { scene.RemoveSprites(argument); }
   void VoiceTag(std::string_view name) override;

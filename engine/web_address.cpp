@@ -25,6 +25,17 @@ bool IsOpenableWebAddress(std::string_view address) {
                       [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
 }
 
+bool IsOpenableGameDocument(std::string_view name) {
+  constexpr std::array<std::string_view, 10> kExtensions = {".html", ".htm", ".txt", ".pdf", ".png",
+                                                            ".jpg", ".jpeg", ".gif", ".bmp", ".rtf"};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view extension = name.substr(dot);
+  return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view e) {
+    return extension.size() == e.size() && StartsWithNoCase(extension, e);
+  });
+}
+
 WebOpenVerdict WebOpenPacer::Ask(uint32_t now, bool window_active) {
   WebOpenVerdict verdict = WebOpenVerdict::kOpen;
   if (!window_active) {

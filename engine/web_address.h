@@ -13,6 +13,12 @@ namespace tallow {
 /// else (files, other programs' schemes, option-like text) is refused.
 bool IsOpenableWebAddress(std::string_view address);
 
+/// True for the name of a document of the game folder that the desktop may
+/// open for a script: a page, a text, a PDF or a picture, told by the
+/// extension (without regard to case). Programs, launchers and scripts are
+/// refused: opening one would run it.
+bool IsOpenableGameDocument(std::string_view name);
+
 /// What the pacer says to one `web` command.
 enum class WebOpenVerdict {
   kOpen,          ///< hand the address to the desktop

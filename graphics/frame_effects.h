@@ -141,6 +141,8 @@ class FrameEffects {
     background_.Drop();
     symbol_.Drop();
   }
+  /// The end of a replayed scene: its frame background is dropped without drawing.
+  void DropFrameBackground() { background_.Drop(); }
   const tallow::ComicSymbol& Symbol() const { return symbol_; }
   const ObjectLayer& Objects() const { return objects_; }
 

@@ -528,6 +528,12 @@ bool Interpreter::YieldAfterCharacter() {
   return true;
 }
 
+void Interpreter::DropInsertedText() {
+  state.ExpansionBuffer.back() = '\0';
+  const auto end = std::find(state.ExpansionBuffer.begin(), state.ExpansionBuffer.end(), '\0');
+  state.ExpansionText = static_cast<int32_t>(end - state.ExpansionBuffer.begin());
+}
+
 void Interpreter::InsertText(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   if (text.size() > kExpansionBufferSize - 1) host_.Warn("inserted text longer than 63 bytes; it is cut");

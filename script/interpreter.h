@@ -148,6 +148,10 @@ class Interpreter {
   /// Lies past any script: a jump there ends the script.
   static constexpr int32_t kNoLine = kNoScriptLine;
 
+  /// Drops whatever inserted text (a name, a number) is still to be printed,
+  /// so that a load or a return to the title never prints the rest of it.
+  void DropInsertedText();
+
   /// The per-script transient state of call and chain: `CharDelay` 1, no
   /// reveal, wait, pause or interaction, the text cursor at (0, 0).
   void ResetTransientState();

@@ -2,6 +2,7 @@
 // returns, conditions, case constructs, waits, marks and the state commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -120,6 +121,22 @@ TEST(FlowCommands, CallsChainsAndReturns) {
     EXPECT_EQ(ran.run.state().CallDepth, 0);
     EXPECT_STREQ(ran.run.state().CurrentScriptName.data(), "main");
     EXPECT_NE(err.find("chain: no script \"nothing\""), std::string::npos) << err;
+  }
+}
+
+// A load or a return to the title must not print the rest of a name that was
+// being inserted when it came, whether the script loads or not.
+TEST(FlowCommands, LoadingAScriptDropsInsertedTextStillToPrint) {
+  for (const char* script : {"other", "missing"}) {
+    SCOPED_TRACE(script);
+    Ran ran("\\", {{"other", "\\"}});
+    InterpreterState& st = ran.run.form->interpreter.state;
+    std::copy_n("ABC", 4, st.ExpansionBuffer.begin());
+    st.ExpansionText = 1;
+    testing::internal::CaptureStderr();
+    ran.run.form->LoadScript(script, 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(st.ExpansionBuffer[static_cast<size_t>(st.ExpansionText)], '\0');
   }
 }
 
@@ -260,6 +277,33 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
+
+// A document of the game folder opens in the desktop's program for it; a
+// program, a launcher, a name outside the folder or a missing file does not.
+TEST(FlowCommands, WebOpensDocumentsOfTheGameFolderOnly) {
+  struct Case {
+    const char* name;
+    bool document;
+  };
+  const Case cases[] = {{"manual.HTML", true}, {"a\\b.pdf", true},   {"run.desktop", false},
+                        {"setup.exe", false},  {"start.sh", false},    {"readme", false},
+                        {"x.txt.sh", false},   {"picture.Jpg", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsOpenableGameDocument(c.name), c.document) << c.name;
+
+  StoryRun run("*web manual\\readme.html\n*web run.desktop\n*web ..\\outside.txt\n*web missing.txt\n\\");
+  test_support::WriteBytes(run.Game() + "/manual/readme.html", std::vector<uint8_t>{'<', 'p', '>'});
+  test_support::WriteBytes(run.Game() + "/run.desktop", std::vector<uint8_t>{'x'});
+  test_support::WriteBytes(run.folder.Sub("outside.txt"), std::vector<uint8_t>{'x'});
+  run.FirstPass();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) run.RunToWait();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[open] " + run.Game() + "/manual/readme.html"), std::string::npos) << err;
+  EXPECT_EQ(Count(err, "[open]"), 1u) << err;
+  EXPECT_NE(err.find("\"run.desktop\""), std::string::npos) << err;
+  EXPECT_NE(err.find("web: \"missing.txt\""), std::string::npos) << err;
+}
+
 
 TEST(FlowCommands, WebOpensAtMostOnceASecondOnTheEngineClock) {
   // Scripts that ask for an address over and over, on the virtual clock:

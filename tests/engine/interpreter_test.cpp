@@ -74,6 +74,8 @@ TEST(Interpreter, VoiceTagPlaysTheVoiceNamedUpToTheBracket) {
   run.FirstPass();
   run.RunToWait();
   EXPECT_EQ(run.form->sound.LastVoiceName(), "T0001");
+  const PageHistory& history = run.form->page_history;
+  EXPECT_EQ(history.Page(history.counter - 1).FirstVoice(), "T0001") << "a page rewind plays it again";
 }
 
 TEST(Interpreter, NameLineShowsTheWindowAndKeepsTheSpeaker) {

@@ -53,7 +53,9 @@ TEST(ViewerFlow, ReplayFromACalledScriptReturnsToTheViewWithTheCallStack) {
   EXPECT_EQ(Name(f.interpreter.state.CurrentScriptName), "K_A");
   EXPECT_TRUE(f.menus.Find(kMenuN2)->visible);
 
+  f.frame_effects.Frames().count = 2;  // the scene left a frame background running
   Step(run);
+  EXPECT_FALSE(f.EffectAnimationActive()) << "the scene's frame background ends with it";
   EXPECT_EQ(f.vars.V[3], 1);
   EXPECT_EQ(f.vars.V[4], 0) << "vend ended the scene";
   EXPECT_EQ(f.play.SceneOrigin, 0);
