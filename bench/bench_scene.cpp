@@ -32,6 +32,7 @@ class NoPlatform final : public Platform {
   void DesktopSize(int& w, int& h) override { w = h = 0; }
   WindowGeometry GetWindowGeometry() override { return {}; }
   void SetWindowGeometry(const WindowGeometry&) override {}
+  bool OnConnectedDisplay(const WindowGeometry&) override { return true; }
   void SetBorderless(bool) override {}
   void SetResizable(bool) override {}
   bool EnterFullScreen() override { return false; }

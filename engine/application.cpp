@@ -1,5 +1,9 @@
 #include "engine/application.h"
 
+#include <cstdio>
+#include <exception>
+#include <string>
+
 #include "engine/state_dump.h"
 #include "engine/tform1.h"
 
@@ -12,6 +16,20 @@ namespace {
 bool TimeIsUp(Platform& platform, const EngineOptions& options, uint32_t start) {
   if (platform.HostQuit()) return true;
   return options.run_for && platform.TickCount() - start >= *options.run_for;
+}
+
+// An error that escaped the frame loop: the player hears of it in the
+// window, what was read and unlocked so far is kept, and the game ends.
+void EndAfterError(TForm1& form, Platform& platform, const char* what) {
+  std::fprintf(stderr, "tallow: the game stopped after an error: %s\n", what);
+  try {
+    platform.SetEventSink(nullptr);
+    form.saves.UpdateGlobalData(false);
+    platform.ShowMessage(std::string("エラーが発生したため、ゲームを終了します。\n") + what, "エラー",
+                         MessageKind::Error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tallow: and again while ending: %s\n", e.what());
+  }
 }
 
 }  // namespace
@@ -34,9 +52,15 @@ void RunLoop(TForm1& form, Platform& platform, const EngineOptions& options) {
 
 int RunApplication(Platform& platform, const EngineOptions& options) {
   TForm1 form(platform, options);
-  RunLoop(form, platform, options);
+  int status = 0;
+  try {
+    RunLoop(form, platform, options);
+  } catch (const std::exception& e) {
+    EndAfterError(form, platform, e.what());
+    status = 1;
+  }
   if (!options.dump_state_file.empty()) WriteStateDump(form, options.dump_state_file);
-  return 0;
+  return status;
 }
 
 }  // namespace tallow

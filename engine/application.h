@@ -13,7 +13,9 @@ class TForm1;
 /// run time of `options` is over; then shuts it down.
 void RunLoop(TForm1& form, Platform& platform, const EngineOptions& options);
 
-/// Runs the game of `options` on `platform`. Returns the exit status (0).
+/// Runs the game of `options` on `platform`. Returns the exit status: 0, or 1
+/// after an error escaped the frame loop (shown in the window's message box,
+/// with the global data stored first).
 int RunApplication(Platform& platform, const EngineOptions& options);
 
 }  // namespace tallow

@@ -1,6 +1,9 @@
 // Switching between the window, desktop full screen and the borderless window.
 #include "engine/screen_mode.h"
 
+#include <string_view>
+#include <utility>
+
 #include "engine/tform1.h"
 
 namespace tallow {
@@ -15,6 +18,7 @@ void ScreenMode::EnterScreenMode() {
   WindowGeometry corner = remembered_;
   corner.left = 0;
   corner.top = 0;
+  corner.maximized = false;
   p.SetWindowGeometry(corner);
   SetMenuBarVisible(false);
   borderless_ = true;
@@ -91,6 +95,41 @@ void ScreenMode::SpeedButton5Click() {
   LeaveFullScreen();
   form_.settings.SMode = FullScreenActive ? 1 : 0;
   StoreSMode();
+}
+
+void ScreenMode::PlaceStartWindow(int screen_width, int screen_height) {
+  const Settings& s = form_.settings;
+  Platform& p = form_.platform;
+  WindowGeometry window = p.GetWindowGeometry();
+  if (s.WindowWidth >= kMinStoredSize && s.WindowHeight >= kMinStoredSize && s.WindowWidth <= kMaxStoredSize &&
+      s.WindowHeight <= kMaxStoredSize) {
+    window.width = s.WindowWidth;
+    window.height = s.WindowHeight;
+  }
+  window.maximized = s.WindowMaximized != 0;
+  WindowGeometry stored = window;
+  stored.left = s.Left;
+  stored.top = s.Top;
+  if (p.OnConnectedDisplay(stored)) {
+    window = stored;
+  } else {
+    window.left = (screen_width - window.width) / 2;
+    window.top = (screen_height - window.height) / 2;
+  }
+  p.SetWindowGeometry(window);
+}
+
+void ScreenMode::StoreWindowPlace() {
+  const WindowGeometry window = (FullScreenActive || borderless_) ? remembered_ : form_.platform.GetWindowGeometry();
+  if (window.width <= 0 || window.height <= 0) return;
+  const std::pair<std::string_view, int32_t> values[] = {
+      {"Left", window.left},
+      {"Top", window.top},
+      {"WindowWidth", window.width},
+      {"WindowHeight", window.height},
+      {"WindowMaximized", window.maximized ? 1 : 0},
+  };
+  form_.settings_store.WriteSettingInts(values);
 }
 
 void ScreenMode::StoreSMode() { form_.settings_store.WriteSettingInt("SMode", form_.settings.SMode); }

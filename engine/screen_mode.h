@@ -40,6 +40,14 @@ class ScreenMode {
   /// Shows the top bar while the mouse is in the top 30 rows (full screen only).
   void TrackTopBar(int mouse_y);
 
+  /// Start-up: the window takes the place (`Left`, `Top`), size and
+  /// maximised state the player left it in, when that place still lies on a
+  /// connected display; otherwise it keeps the stored size, centred.
+  void PlaceStartWindow(int screen_width, int screen_height);
+  /// Stores the window's place, size and maximised state (those it returns
+  /// to from full screen or the borderless window).
+  void StoreWindowPlace();
+
   bool FullScreenActive = false;
   /// The borderless window of SMode 2 is on show.
   bool BorderlessActive() const { return borderless_; }
@@ -48,6 +56,10 @@ class ScreenMode {
   /// Back to the sizeable window with its border, menu bar, size and place.
   void RestoreWindow();
   void StoreSMode();
+
+  // Stored sizes outside these bounds are not a window a player made.
+  static constexpr int kMinStoredSize = 200;
+  static constexpr int kMaxStoredSize = 16384;
 
   WindowGeometry remembered_;
   bool borderless_ = false;

@@ -73,12 +73,14 @@ enum class MessageKind {
 
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-/// Window geometry in desktop pixels.
+/// Window geometry in desktop pixels: the place and size of the window's
+/// client area when it is not maximised, and whether it is.
 struct WindowGeometry {
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
+  bool maximized = false;
 };
 
 /// The clock, the event pump and CopyToWindow also serve the presentation
@@ -140,8 +142,14 @@ class Platform : public FrameClock {
   virtual void SetCaption(std::string_view caption) = 0;
   /// Size of the desktop the window lives on.
   virtual void DesktopSize(int& width, int& height) = 0;
+  /// The window's place and size (the ones it returns to while maximised).
   virtual WindowGeometry GetWindowGeometry() = 0;
+  /// Moves and sizes the window, then maximises it when `geometry` says so;
+  /// nothing while it is full screen.
   virtual void SetWindowGeometry(const WindowGeometry& geometry) = 0;
+  /// Whether a window at `geometry` would show its title area on one of the
+  /// displays connected now.
+  virtual bool OnConnectedDisplay(const WindowGeometry& geometry) = 0;
   /// Removes (true) or restores (false) the window border.
   virtual void SetBorderless(bool borderless) = 0;
   /// Lets the user resize and maximise the window (the sizeable border).

@@ -84,6 +84,9 @@ void ReadRemaining(const SettingsStore& store, const GameDefinition& def, const 
   s.TXBG_A2 = read("TXBG_A2", layout[TXW_ALPHA2]);
   // Tallow's own value, read after the ones games share.
   s.ScaleFilter = read("ScaleFilter", 0);
+  s.WindowWidth = read("WindowWidth", 0);
+  s.WindowHeight = read("WindowHeight", 0);
+  s.WindowMaximized = read("WindowMaximized", 0);
 }
 
 }  // namespace

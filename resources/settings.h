@@ -66,6 +66,11 @@ struct Settings {
   /// in a window or full screen larger than 800 x 600. 0 smooth (default),
   /// 1 sharp (nearest pixel, whole-number factors where they fit).
   int32_t ScaleFilter = 0;
+  /// Tallow's own: the window's size (the client area, menu bar included) and
+  /// whether it was maximised, as the player left it; 0 when never stored.
+  int32_t WindowWidth = 0;
+  int32_t WindowHeight = 0;
+  int32_t WindowMaximized = 0;
 };
 
 /// Start-up steps 10 and 11: CDDir (one trailing '\\' or '/' removed) in one open, then everything else in

@@ -8,6 +8,7 @@
 #include "platform/png_file.h"
 #include "platform/quit_signals.h"
 #include "platform/text_codec.h"
+#include "platform/window_place.h"
 #include "screens/dialog.h"
 
 namespace tallow {
@@ -326,6 +327,11 @@ void HeadlessPlatform::FillWindow(Rect area, uint32_t rgb) {
       p[x * 3 + 2] = r;
     }
   }
+}
+
+bool HeadlessPlatform::OnConnectedDisplay(const WindowGeometry& geometry) {
+  const DisplayBounds desktop{0, 0, config_.desktop_width, config_.desktop_height};
+  return TitleAreaOnDisplays(geometry, {&desktop, 1});
 }
 
 void HeadlessPlatform::DesktopSize(int& width, int& height) {

@@ -27,7 +27,7 @@ struct HeadlessConfig {
   bool full_screen_available = true;        ///< whether an 800 x 600 mode exists
 };
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(HeadlessConfig config);
 
@@ -56,6 +56,8 @@ class HeadlessPlatform final : public Platform {
   void DesktopSize(int& width, int& height) override;
   WindowGeometry GetWindowGeometry() override { return geometry_; }
   void SetWindowGeometry(const WindowGeometry& geometry) override { geometry_ = geometry; }
+  /// On the one desktop of the configuration.
+  bool OnConnectedDisplay(const WindowGeometry& geometry) override;
   void SetBorderless(bool borderless) override { borderless_ = borderless; }
   void SetResizable(bool resizable) override { resizable_ = resizable; }
   bool EnterFullScreen() override;

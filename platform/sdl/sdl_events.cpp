@@ -124,6 +124,10 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Any size is fine: the picture is placed again at the next present.
       needs_present_ = true;
+      WindowResized(event.window.data1, event.window.data2);
+      return;
+    case SDL_WINDOWEVENT_MOVED:
+      WindowMoved(event.window.data1, event.window.data2);
       return;
     default:
       return;
@@ -155,6 +159,10 @@ void SdlPlatform::WarpMouse(int x, int y) {
   int wy = 0;
   PictureToWindow(CurrentPictureArea(), x, y, wx, wy);
   SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlPlatform::SetMouseCursor(int cursor) {
+  if (window_) cursors_.Show(cursor);
 }
 
 void SdlPlatform::HandleMouseButton(const SDL_Event& event) {

@@ -113,6 +113,7 @@ bool SdlPlatform::OpenWindow(std::string* error) {
     SetError(error, std::string("window: ") + SDL_GetError());
     return false;
   }
+  normal_place_ = GetWindowGeometry();
   // Measured under Xvfb with llvmpipe: OpenGL start-up alone costs about
   // 0.2 s of CPU and 60 MB of memory; the software renderer needs neither.
   // A player who wants another renderer names it in SDL_RENDER_DRIVER.
@@ -163,6 +164,7 @@ void SdlPlatform::CloseAll() {
     sdl_video_ready_ = false;
     return;
   }
+  cursors_.Release();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (full_screen_ && window_) SDL_SetWindowFullscreen(window_, 0);

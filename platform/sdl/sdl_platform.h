@@ -13,6 +13,7 @@
 #include "platform/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_input_trace.h"
 #include "platform/sdl/sdl_menu_font.h"
 #include "platform/sdl/sdl_name_entry_dialog.h"
@@ -76,6 +77,7 @@ class SdlPlatform final : public Platform {
   void DesktopSize(int& width, int& height) override;
   WindowGeometry GetWindowGeometry() override;
   void SetWindowGeometry(const WindowGeometry& geometry) override;
+  bool OnConnectedDisplay(const WindowGeometry& geometry) override;
   void SetBorderless(bool borderless) override;
   void SetResizable(bool resizable) override;
   bool EnterFullScreen() override;
@@ -102,6 +104,8 @@ class SdlPlatform final : public Platform {
 
   /// Moves the pointer onto the picture point, past the menu bar and letterbox.
   void WarpMouse(int x, int y) override;
+  /// The arrow for 0, the desktop's hand for the game's numbered cursors.
+  void SetMouseCursor(int cursor) override;
 
   /// The SDL sound device; the engine opens it.
   SoundDevice* Sound() override { return &sound_; }
@@ -177,6 +181,11 @@ class SdlPlatform final : public Platform {
   void DropFullScreen();
   /// Alt+Enter; true when the key press was that shortcut.
   bool HandleFullScreenKey(const SDL_Event& event);
+  /// The window manager moved or sized the window: its place out of
+  /// maximised and full screen is kept, and a place set just before that
+  /// landed elsewhere is set again.
+  void WindowMoved(int left, int top);
+  void WindowResized(int width, int height);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -198,6 +207,16 @@ class SdlPlatform final : public Platform {
   MenuFont menu_font_;
 
   bool full_screen_ = false;
+  // The window's place and size when neither maximised nor full screen.
+  WindowGeometry normal_place_;
+  // A place just set, until the window manager has had time to report it.
+  struct WantedPlace {
+    int left = 0;
+    int top = 0;
+    uint32_t until = 0;  ///< SDL_GetTicks() after which the check lapses
+  };
+  std::optional<WantedPlace> wanted_place_;
+  static constexpr uint32_t kPlaceSettleMs = 1000;
   ScaleFilter scale_filter_ = ScaleFilter::Smooth;
 
   // Mouse buttons pressed over the picture: their release goes to the game
@@ -255,6 +274,7 @@ class SdlPlatform final : public Platform {
   std::optional<uint32_t> run_for_;  ///< ms from run_start_ to the end of the run
   uint32_t run_start_ = 0;
   InputTrace input_trace_;  ///< TALLOW_TRACE_INPUT: left click to changed picture
+  SdlCursors cursors_;
 };
 
 }  // namespace tallow

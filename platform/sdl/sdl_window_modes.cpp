@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/window_place.h"
 
 namespace tallow {
 
@@ -33,6 +35,12 @@ void SdlPlatform::DesktopSize(int& width, int& height) {
 }
 
 WindowGeometry SdlPlatform::GetWindowGeometry() {
+  const uint32_t flags = SDL_GetWindowFlags(window_);
+  if (flags & SDL_WINDOW_MAXIMIZED) {
+    WindowGeometry geometry = normal_place_;
+    geometry.maximized = true;
+    return geometry;
+  }
   WindowGeometry geometry;
   SDL_GetWindowPosition(window_, &geometry.left, &geometry.top);
   SDL_GetWindowSize(window_, &geometry.width, &geometry.height);
@@ -40,13 +48,52 @@ WindowGeometry SdlPlatform::GetWindowGeometry() {
 }
 
 void SdlPlatform::SetWindowGeometry(const WindowGeometry& geometry) {
-  // Full screen and a maximised window keep the size the desktop gave them.
-  if (full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  if (full_screen_) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) {
+    if (geometry.maximized) return;
+    SDL_RestoreWindow(window_);
+  }
   if (geometry.width > 0 && geometry.height > 0) {
     SDL_SetWindowSize(window_, geometry.width, geometry.height);
   }
   SDL_SetWindowPosition(window_, geometry.left, geometry.top);
+  normal_place_ = geometry;
+  normal_place_.maximized = false;
+  // A window that has just got its border back is placed before the window
+  // manager has told how thick the border is: the first move it reports
+  // then lands off by the border, and the place is set once more.
+  wanted_place_ = {geometry.left, geometry.top, SDL_GetTicks() + kPlaceSettleMs};
+  if (geometry.maximized) SDL_MaximizeWindow(window_);
   needs_present_ = true;
+}
+
+void SdlPlatform::WindowMoved(int left, int top) {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+  if (wanted_place_ && SDL_TICKS_PASSED(SDL_GetTicks(), wanted_place_->until)) wanted_place_.reset();
+  if (wanted_place_ && (left != wanted_place_->left || top != wanted_place_->top)) {
+    const WantedPlace wanted = *wanted_place_;
+    wanted_place_.reset();
+    SDL_SetWindowPosition(window_, wanted.left, wanted.top);
+    return;
+  }
+  normal_place_.left = left;
+  normal_place_.top = top;
+}
+
+void SdlPlatform::WindowResized(int width, int height) {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+  normal_place_.width = width;
+  normal_place_.height = height;
+}
+
+bool SdlPlatform::OnConnectedDisplay(const WindowGeometry& geometry) {
+  std::vector<DisplayBounds> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+  }
+  return TitleAreaOnDisplays(geometry, displays);
 }
 
 void SdlPlatform::SetBorderless(bool borderless) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/tform1.h"
@@ -247,6 +249,47 @@ TEST(EngineRun, CloseDuringAnEffectIsRefusedWhateverTheAnswer) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a blocking loop refuses without a question";
 }
 
+// A close asked for during a picture's transition gets its question once the
+// transition ends, whether the picture came from a command or a text tag.
+TEST(EngineRun, CloseDuringAPictureTransitionIsAskedAfterIt) {
+  for (const char* main : {"*gra ABG,1\nあ\\\n", "あ[gra ABG,1]い\\\n", "あ[spr ABG,1]い\\\n"}) {
+    SCOPED_TRACE(main);
+    HeadlessRun run({{"_config", kConfig}, {"main", main}});
+    run.SetPictures({{"ABG", Surface(800, 600)}});
+    testing::internal::CaptureStderr();
+    run.Start(5000, "0 close\n0 answer ok\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(run.form->Closed());
+    EXPECT_LT(run.platform->TickCount(), 1000u);
+  }
+}
+
+// A platform whose event pump fails once the game has run for a while.
+class FailingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void ProcessMessages() override {
+    HeadlessPlatform::ProcessMessages();
+    if (TickCount() >= 500) throw std::runtime_error("the display went away");
+  }
+};
+
+TEST(EngineRun, AnErrorThatEscapesTheLoopIsShownAndTheGlobalDataKept) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  const std::string global_data = run.Game() + "/save0.dat";
+  std::filesystem::remove(global_data);
+  HeadlessConfig config;
+  config.run_for = 5000;
+  run.options.run_for = 5000;
+  FailingPlatform platform(std::move(config));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunApplication(platform, run.options), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[message] エラー: エラーが発生したため"), std::string::npos) << err;
+  EXPECT_NE(err.find("the display went away"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::exists(global_data));
+}
+
 TEST(EngineRun, ScreenModes) {
   struct Case {
     const char* name;
@@ -276,6 +319,53 @@ TEST(EngineRun, ScreenModes) {
     EXPECT_EQ(run.platform->borderless(), c.borderless) << c.name;
     EXPECT_EQ(run.platform->menu_bar_visible(), c.menu_visible) << c.name;
   }
+}
+
+// The window opens where the player left it, with its size and maximised
+// state, while that place is on the desktop; a place off it is centred.
+TEST(EngineRun, TheWindowOpensWhereItWasLeft) {
+  struct Case {
+    const char* name;
+    int left;
+    int top;
+    WindowGeometry expected;
+  };
+  const Case cases[] = {
+      {"on the desktop", 100, 80, {100, 80, 1024, 790, true}},
+      {"off the desktop", 3000, 80, {(1920 - 1024) / 2, (1080 - 790) / 2, 1024, 790, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+    const std::pair<const char*, int32_t> stored[] = {
+        {"Left", c.left}, {"Top", c.top}, {"WindowWidth", 1024}, {"WindowHeight", 790}, {"WindowMaximized", 1}};
+    SettingsStore store(run.options.config_dir + "/registry.ini");
+    store.OpenSettings("Software\\TallowTest", "Engine");
+    for (const auto& [name, value] : stored) ASSERT_TRUE(store.WriteSettingInt(name, value));
+    run.Start(100);
+    const WindowGeometry g = run.platform->GetWindowGeometry();
+    EXPECT_EQ(g.left, c.expected.left);
+    EXPECT_EQ(g.top, c.expected.top);
+    EXPECT_EQ(g.width, c.expected.width);
+    EXPECT_EQ(g.height, c.expected.height);
+    EXPECT_EQ(g.maximized, c.expected.maximized);
+  }
+}
+
+TEST(EngineRun, TheWindowPlaceIsStoredAtTheEndEvenFromFullScreen) {
+  HeadlessRun run({{"_config", kConfig}, {"main", "\\\n"}});
+  run.FirstPass();
+  run.platform->SetWindowGeometry({300, 200, 900, 700, false});
+  run.form->screen_mode.ToggleFullScreen();
+  ASSERT_TRUE(run.form->screen_mode.FullScreenActive);
+  run.form->HostShutdown();
+  SettingsStore store(run.options.config_dir + "/registry.ini");
+  store.OpenSettings("Software\\TallowTest", "Engine");
+  EXPECT_EQ(store.ReadSettingInt("Left", -1), 300);
+  EXPECT_EQ(store.ReadSettingInt("Top", -1), 200);
+  EXPECT_EQ(store.ReadSettingInt("WindowWidth", -1), 900);
+  EXPECT_EQ(store.ReadSettingInt("WindowHeight", -1), 700);
+  EXPECT_EQ(store.ReadSettingInt("WindowMaximized", -1), 0);
 }
 
 TEST(EngineRun, ResizingInFullScreenReturnsToTheWindowAndStoresIt) {

@@ -62,6 +62,7 @@ class FrameRecorder final : public Platform {
   void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
   void DesktopSize(int& width, int& height) override { inner_.DesktopSize(width, height); }
   WindowGeometry GetWindowGeometry() override { return inner_.GetWindowGeometry(); }
+  bool OnConnectedDisplay(const WindowGeometry& g) override { return inner_.OnConnectedDisplay(g); }
   void SetWindowGeometry(const WindowGeometry& g) override {
     inner_.SetWindowGeometry(g);
     lefts.push_back(g.left);

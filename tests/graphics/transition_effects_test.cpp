@@ -42,6 +42,7 @@ class CountingPlatform final : public Platform {
   void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
   void DesktopSize(int& width, int& height) override { inner_.DesktopSize(width, height); }
   WindowGeometry GetWindowGeometry() override { return inner_.GetWindowGeometry(); }
+  bool OnConnectedDisplay(const WindowGeometry& g) override { return inner_.OnConnectedDisplay(g); }
   void SetWindowGeometry(const WindowGeometry& g) override { inner_.SetWindowGeometry(g); }
   void SetBorderless(bool b) override { inner_.SetBorderless(b); }
   void SetResizable(bool r) override { inner_.SetResizable(r); }
