@@ -12,6 +12,7 @@
 
 #include "engine/application.h"
 #include "engine/command_line.h"
+#include "engine/game_check.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
 #include "platform/large_blocks.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const EngineOptions& options = parsed.options;
+  // A check writes nothing and opens no window: it needs no lock either.
+  if (options.check) return tallow::RunGameCheck(options, stdout);
   // One copy at a time per settings folder; a second one says so and leaves.
   // The lock lives in the runtime folder, so a read-only settings folder still plays.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");

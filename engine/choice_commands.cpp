@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/command_arguments.h"
 #include "engine/tform1.h"
 #include "script/command_keywords.h"
 #include "script/expression.h"

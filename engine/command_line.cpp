@@ -37,6 +37,8 @@ const char* UsageText() {
          "  --script-key KEY           the 5-character script key\n"
          "  --fullscreen | --window    override the stored screen mode\n"
          "  --debug-out DIR            let a _bgset with $DEBUG_OUT write its backgrounds as BMP into DIR\n"
+         "  --check                    check GAME_DIR (archives, scripts, every name a line uses) and exit:\n"
+         "                             0 clean, 1 with one line per problem\n"
          "  --help                     this text\n";
 }
 
@@ -63,6 +65,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
       result.help = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--check") {
+      o.check = true;
     } else if (arg == "--fullscreen") {
       o.screen_mode = 1;
     } else if (arg == "--window") {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/command_arguments.h"
 #include "engine/screen_effects.h"
 #include "engine/tform1.h"
 #include "script/command_keywords.h"

@@ -21,6 +21,7 @@ struct EngineOptions {
   std::string save_dir;             ///< --save-dir: the save location ("" = chosen at start-up)
   std::string script_key;           ///< the 5-character script key
   bool headless = false;
+  bool check = false;               ///< --check: check the game folder and exit
   std::string input_file;           ///< headless input script ("" = none)
   std::optional<uint32_t> run_for;  ///< end after this many ms
   std::vector<ScreenshotRequest> screenshots;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/command_arguments.h"
 #include "engine/web_address.h"
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
@@ -30,9 +29,6 @@ constexpr int kAutoLevelVar = 26;       // S026
 constexpr int kRecordingVar = 161;      // S161: 1 recording choices, 2 replaying them
 constexpr int kRecordedVar = 162;       // S162
 constexpr int kReplayedVar = 163;       // S163
-constexpr int kIfTargetBytes = 200;     // how far `if` looks for its target
-constexpr int kChainNameLimit = 128;    // the last line byte a `chain` name may use
-constexpr int kCallNameLimit = 100;     // the same for `call`
 
 InterpreterState& State(TForm1& form) { return form.interpreter.state; }
 
@@ -113,13 +109,9 @@ int IfCommand(TForm1& form, std::span<char> line) {
   const std::string_view text(line.data());
   if (arg > text.size()) return 1;
   if (!EvaluateCondition(text.substr(arg), form.expressions)) return 1;
-  const std::string_view head = text.substr(0, std::min<size_t>(text.size(), kIfTargetBytes));
-  const size_t close = head.find(')', arg);
-  if (close == std::string_view::npos) return 1;
-  size_t target = close + 1;
-  while (target < head.size() && head[target] == ' ') ++target;
-  if (target >= head.size()) return 1;
-  const char first = head[target];
+  const size_t target = IfTargetStart(text);
+  if (target == std::string_view::npos) return 1;
+  const char first = text[target];
   if (first != '*' && first != '@' && first != '!') {
     GoCommand(form, text.substr(target));
     return 1;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/command_arguments.h"
 #include "engine/tform1.h"
 #include "graphics/picture_loader.h"
 #include "script/command_keywords.h"

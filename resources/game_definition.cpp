@@ -30,9 +30,13 @@ constexpr std::string_view kLogRectKeys[kLogRectCount] = {"LOG_BAR", "LOG_BAR_IN
 constexpr std::string_view kVolumeRowKeys[] = {"CFG_VOL1", "CFG_VOL2", "CFG_VOL3", "CFG_VOL4"};
 constexpr std::string_view kShaselKeys[] = {"CFG_SHASEL1", "CFG_SHASEL2", "CFG_SHASEL3"};
 
-void WarnBadNumber(int line_number, std::string_view line) {
-  std::cerr << "tallow: game definition line " << line_number << ": expected a decimal number, line skipped: "
-            << line << "\n";
+void WarnBadNumber(const DefinitionWarning& warn, int line_number, std::string_view line) {
+  const std::string message = "expected a decimal number, line skipped: " + std::string(line);
+  if (warn) {
+    warn(line_number, message);
+    return;
+  }
+  std::cerr << "tallow: game definition line " << line_number << ": " << message << "\n";
 }
 
 std::string* TextTarget(std::string_view key, LayoutParams& layout, GameDefinition& def) {
@@ -130,7 +134,8 @@ uint32_t SpeakerColour(std::string_view field) {
   return colour;
 }
 
-bool ApplyDefinitionLine(std::string_view line, int line_number, LayoutParams& layout, GameDefinition& def) {
+bool ApplyDefinitionLine(std::string_view line, int line_number, LayoutParams& layout, GameDefinition& def,
+                         const DefinitionWarning& warn) {
   if (line == "END") return false;
   if (line.empty() || line.front() == ';' || line.front() == '*') return true;
   const size_t colon = line.find(':');
@@ -149,11 +154,11 @@ bool ApplyDefinitionLine(std::string_view line, int line_number, LayoutParams& l
     return true;
   }
   if (key == "NAME") {
-    if (!ApplySpeakerName(value, def)) WarnBadNumber(line_number, line);
+    if (!ApplySpeakerName(value, def)) WarnBadNumber(warn, line_number, line);
     return true;
   }
   const std::span<int32_t> target = NumberTarget(key, layout, def);
-  if (!target.empty() && !StoreNumbers(value, target)) WarnBadNumber(line_number, line);
+  if (!target.empty() && !StoreNumbers(value, target)) WarnBadNumber(warn, line_number, line);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,12 +98,17 @@ struct GameDefinition {
   std::array<SpeakerName, kSpeakerNameCount> SpeakerNames{};  ///< NAME, indexes 0..59
 };
 
+/// Receives one problem of a definition line: its number (from 1) and what
+/// is wrong with it (Shift-JIS text of the line included).
+using DefinitionWarning = std::function<void(int line_number, const std::string& message)>;
+
 /// Applies one definition line (line_number counts from 1, for messages). Returns false when the line
 /// ends the script ("END", in capitals only). Keys match in any letter case; unknown keys, lines without
 /// ":", empty lines and lines starting with ";" or "*" are ignored. A value that is not a decimal number
 /// where one is expected (or too few fields for a multi-value key) skips the whole line with a warning
-/// on stderr naming the line number and the line.
-bool ApplyDefinitionLine(std::string_view line, int line_number, LayoutParams& layout, GameDefinition& def);
+/// to `warn` (on stderr when it is empty) naming the line number and the line.
+bool ApplyDefinitionLine(std::string_view line, int line_number, LayoutParams& layout, GameDefinition& def,
+                         const DefinitionWarning& warn = {});
 
 /// The colour of a NAME line's colour field: empty gives white; otherwise the first three characters
 /// (upper-cased) give red, green and blue: "0".."9"/"A".."F" the digit times 16, "G" 255, else 0.

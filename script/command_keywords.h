@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace tallow {
@@ -90,5 +91,15 @@ extern const std::array<std::string_view, kCommandCount> CommandKeywords;
 /// after the line's "*" or "@"), compared without regard to ASCII case, the
 /// first entry in table order winning. Returns -1 when none matches.
 int LookupCommand(std::string_view text);
+
+/// Where the argument of `opcode` starts in its line: after the first byte,
+/// the keyword and one separator byte (the keyword's own trailing blank, or
+/// whatever byte follows a keyword without one). 0 for an opcode outside the
+/// keyword table.
+size_t CommandArgumentOffset(int opcode);
+
+/// The argument of a command line (from CommandArgumentOffset on); empty when
+/// the line ends first.
+std::string_view CommandArgument(std::string_view line, int opcode);
 
 }  // namespace tallow

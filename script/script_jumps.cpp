@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "script/command_keywords.h"
 #include "script/interpreter.h"
 
 namespace tallow {
@@ -16,6 +17,16 @@ ScriptTarget ParseScriptTarget(std::string_view line, size_t offset, size_t limi
   ScriptTarget target{arg.substr(0, end), {}};
   if (end < last && arg[end] == ':') target.label = arg.substr(end + 1);
   return target;
+}
+
+size_t IfTargetStart(std::string_view line) {
+  const size_t arg = CommandArgumentOffset(kCmdIf);
+  const std::string_view head = line.substr(0, std::min(line.size(), kIfTargetBytes));
+  if (arg > head.size()) return std::string_view::npos;
+  const size_t close = head.find(')', arg);
+  if (close == std::string_view::npos) return std::string_view::npos;
+  const size_t target = head.find_first_not_of(' ', close + 1);
+  return target == std::string_view::npos ? std::string_view::npos : target;
 }
 
 int32_t CaseStart(const Interpreter& interpreter, int32_t read_pos, int32_t v) {

@@ -109,6 +109,18 @@ TEST_F(TallowBinary, ASecondInstanceSaysSoAndLeavesWithStatusOne) {
   EXPECT_NE(o.err.find("Tallow is already running"), std::string::npos) << o.err;
 }
 
+// The check opens no window (no display is needed) and tells its verdict in
+// the exit status.
+TEST_F(TallowBinary, CheckTellsTheFolderVerdictWithoutAWindow) {
+  Outcome o = RunTallow(dir_, "--check " + std::string(TALLOW_BINARY_DIR) + "/demo-game", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(o.out.rfind("0 problems", 0), 0u) << o.out;
+  WriteGame(dir_.Sub("broken"), {{"_config", "TITLE:試験\n"}, {"main", "文\n*gra A_GONE\n"}});
+  o = RunTallow(dir_, "--check " + dir_.Sub("broken"), "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_EQ(o.out, "MAIN:2: background \"A_GONE\" not found\n1 problem in 2 scripts (2 lines)\n");
+}
+
 TEST_F(TallowBinary, BadCommandLinesAndInputScriptsExitWithTwo) {
   std::ofstream(dir_.Sub("bad.txt")) << "10 click 1 2\n20 teleport\n";
   const struct {
