@@ -9,6 +9,7 @@
 #include <system_error>
 
 namespace tallow {
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return (std::filesystem::path(folder) / name).string();
