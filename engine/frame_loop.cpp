@@ -22,6 +22,7 @@ void FrameLoop::AppIdle() {
   form_.SaveLoadDialogStep();
   form_.PlayerDialogStep();
   form_.recollection.DialogStep();
+  form_.saves.EarlierDataStep();
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -418,7 +417,7 @@ void InputRouter::ShowPanicScreen() {
   if (PanicShown) return;
   panic_kept_ = f.surfaces.ScreenSurface;
   Surface picture;
-  LoadPanicPicture((std::filesystem::path(f.options.game_dir) / kPanicFile).string(), picture);
+  LoadPanicPicture(f.game_names.Find(f.options.game_dir, kPanicFile), picture);
   CopyIntoFrame(picture, f.surfaces.ScreenSurface);
   PanicShown = true;
   ++f.gates.PresentationBusy;

@@ -29,7 +29,7 @@ constexpr uint32_t kEndingPauseMs = 50;
 std::optional<std::filesystem::path> MoviePath(TForm1& form, std::string_view name) {
   const std::string utf8 = SjisToUtf8(name);
   std::string error;
-  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, error);
+  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, form.game_names, error);
   if (path) {
     const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
     if (file.ok()) return std::filesystem::path(*path);

@@ -28,6 +28,11 @@ constexpr int kChoiceResumeVar = 10;
 constexpr int kNamesChangedVar = 6;
 constexpr size_t kCgSeenBytes = 500;
 constexpr size_t kRecollectionFlagBytes = 250;
+// "以前のインストールの既読データを引き継ぎますか？" in Shift-JIS: whether to take
+// over the read marks and flags of an earlier installation's save0.dat.
+constexpr const char* kEarlierDataQuestion =
+    "\x88\xC8\x91\x4F\x82\xCC\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5B\x83\x8B\x82\xCC\x8A\xF9\x93\xC7"
+    "\x83\x66\x81\x5B\x83\x5E\x82\xF0\x88\xF8\x82\xAB\x8C\x70\x82\xAC\x82\xDC\x82\xB7\x82\xA9\x81\x48";
 
 template <size_t N>
 void CopyBits(std::span<const uint8_t> from, std::span<uint8_t, N> to) {
@@ -68,7 +73,39 @@ void SaveGames::Startup() {
   } else {
     recollection = RecollectionData{};
   }
+  // An earlier installation's file fails our check: the update below keeps
+  // it aside and starts from zeros as for any damaged file; what it held is
+  // offered to the player before the story starts.
+  auto earlier = std::make_unique<GlobalData>();
+  const bool from_earlier = !f.gates.QuitRequested && files_->ReadEarlierGlobalData(*earlier);
   UpdateGlobalData(true);
+  if (from_earlier) AskAboutEarlierData(std::move(earlier));
+}
+
+void SaveGames::AskAboutEarlierData(std::unique_ptr<GlobalData> earlier) {
+  TForm1& f = form_;
+  if (f.ShownDialog()) return;
+  earlier_data_ = std::move(earlier);
+  earlier_data_question.Open(kEarlierDataQuestion, "確認");
+  f.ShowDialog(&earlier_data_question);
+}
+
+void SaveGames::EarlierDataStep() {
+  TForm1& f = form_;
+  if (!earlier_data_) return;
+  const bool shown = f.ShownDialog() == &earlier_data_question;
+  // A question taken down unanswered (a restart) counts as no.
+  if (shown && earlier_data_question.IsOpen()) return;
+  if (shown) f.ShowDialog(nullptr);
+  const std::unique_ptr<GlobalData> earlier = std::move(earlier_data_);
+  if (earlier_data_question.TakeAnswer() != true) return;
+  GlobalData memory;
+  GatherGlobalData(memory);
+  MergeGlobalData(*earlier, memory);
+  // As a start-up read takes it: the count the earlier installation reached.
+  f.scene.SpriteShowCount = SpriteShowCount(memory);
+  ScatterGlobalData(memory);
+  UpdateGlobalData(false);
 }
 
 void SaveGames::SetWriteOptions(const AtomicWriteOptions& options) {

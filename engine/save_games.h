@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screens/global_data.h"
+#include "screens/question_dialog.h"
 #include "screens/save_files.h"
 #include "screens/save_slot.h"
 
@@ -38,6 +39,14 @@ class SaveGames {
   bool LoadGame(int slot, bool silent);
   /// Slot 99 with the comment "Quick Save".
   void QuickSave();
+  /// Once the question about an earlier installation's save0.dat is
+  /// answered: on yes its flags and read marks join memory's and are stored
+  /// with this engine's check value. For each pass of the frame loop.
+  void EarlierDataStep();
+  /// The question put at start-up when save0.dat came from an earlier
+  /// installation (its check value started from another value).
+  QuestionDialog earlier_data_question;
+
   /// Merges save0.dat into memory and writes it back, with GV00..GV09 and
   /// kaiso.dat. `take_count`: the sprite-show count comes from the file.
   void UpdateGlobalData(bool take_count);
@@ -60,12 +69,16 @@ class SaveGames {
   void ScatterGlobalData(const GlobalData& data);
   void StoreGlobalVariables();
   void TellSaveFailed(bool silent);
+  /// Puts the question about `earlier` (save0.dat of an earlier installation) to the player.
+  void AskAboutEarlierData(std::unique_ptr<GlobalData> earlier);
   void RestoreSnapshot(const SaveSlot& slot);
   void RestoreTexts(const SaveSlot& slot);
 
   TForm1& form_;
   std::string folder_;
   std::unique_ptr<SaveFiles> files_;
+  /// The blocks of an earlier installation's save0.dat while the question about them is up.
+  std::unique_ptr<GlobalData> earlier_data_;
   /// What kaiso.dat holds, once it has been read or written.
   RecollectionData stored_recollection_;
   bool recollection_stored_ = false;

@@ -133,16 +133,17 @@ void TForm1::ReadGameFiles() {
   scene.ResetSpritePositions();
 
   // The archives are read from the game folder; nothing changes the
-  // process's current folder.
-  if (!std::filesystem::exists(std::filesystem::path(options.game_dir) / "qz_data.tlw")) ShowDataMissing();
-  archives.ReadScriptIndexes(options.game_dir);
+  // process's current folder. A restart reads the folder anew.
+  game_names.Forget();
+  if (!std::filesystem::exists(game_names.Find(options.game_dir, "qz_data.tlw"))) ShowDataMissing();
+  archives.ReadScriptIndexes(options.game_dir, game_names);
   ReadGameDefinition(scripts, archives, options.script_key, layout, definition);
   ReadStartupSettings();
 }
 
 void TForm1::ReadPictureArchives() {
   archives.ReadDataIndexes(options.game_dir, settings.CDDir, FolderRules(layout),
-                           [this](const std::string& path) { return platform.IsOpticalDrive(path); });
+                           [this](const std::string& path) { return platform.IsOpticalDrive(path); }, game_names);
   if (!archives.FirstPictureArchiveFound()) ShowDataMissing();
 }
 

@@ -268,6 +268,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   Platform& platform;
   const EngineOptions options;
   ArchiveSet archives;
+  /// The game folder's names as they are spelled on disk, each folder read once.
+  FolderNames game_names;
   ScriptStore scripts;
   LayoutParams layout;
   GameDefinition definition;

@@ -14,33 +14,40 @@ bool HasSecondFolder(const std::string& cd_dir) { return !cd_dir.empty() && cd_d
 
 // Where the engine reads archive `name` from: the game folder, the CDDir
 // folder when `may_use_cd` allows it and the file is missing beside the game,
-// or nowhere (empty).
-std::string ResolveArchive(const std::string& game_dir, const std::string& cd_dir, const std::string& name,
-                           bool may_use_cd) {
-  std::string plain = JoinPath(game_dir, name);
+// or nowhere (empty). Either folder may spell the name in any case.
+std::string ResolveArchive(FolderNames& names, const std::string& game_dir, const std::string& cd_dir,
+                           const std::string& name, bool may_use_cd) {
+  std::string plain = names.Find(game_dir, name);
   if (!may_use_cd || FileExists(plain)) return plain;
   if (!HasSecondFolder(cd_dir)) return {};
-  std::string second = JoinPath(cd_dir, name);
+  std::string second = names.Find(cd_dir, name);
   return FileExists(second) ? second : std::string{};
 }
 
 }  // namespace
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return (std::filesystem::path(folder) / name).string();
+void ArchiveSet::ReadScriptIndexes(const std::string& game_dir, FolderNames& names) {
+  data = ReadArchiveIndex(names.Find(game_dir, "qz_data.tlw"), IndexFormat::Fixed);
+  data2 = ReadArchiveIndex(names.Find(game_dir, "qz_data2.tlw"), IndexFormat::Fixed);
 }
 
 void ArchiveSet::ReadScriptIndexes(const std::string& game_dir) {
-  data = ReadArchiveIndex(JoinPath(game_dir, "qz_data.tlw"), IndexFormat::Fixed);
-  data2 = ReadArchiveIndex(JoinPath(game_dir, "qz_data2.tlw"), IndexFormat::Fixed);
+  FolderNames names;
+  ReadScriptIndexes(game_dir, names);
 }
 
 void ArchiveSet::ReadDataIndexes(const std::string& game_dir, const std::string& cd_dir,
                                  const ArchiveFolderRules& rules,
                                  const std::function<bool(const std::string&)>& is_optical) {
+  FolderNames names;
+  ReadDataIndexes(game_dir, cd_dir, rules, is_optical, names);
+}
+
+void ArchiveSet::ReadDataIndexes(const std::string& game_dir, const std::string& cd_dir,
+                                 const ArchiveFolderRules& rules,
+                                 const std::function<bool(const std::string&)>& is_optical, FolderNames& names) {
   auto read = [&](const std::string& name, bool may_use_cd) {
-    return ReadArchiveIndex(ResolveArchive(game_dir, cd_dir, name, may_use_cd), IndexFormat::Variable);
+    return ReadArchiveIndex(ResolveArchive(names, game_dir, cd_dir, name, may_use_cd), IndexFormat::Variable);
   };
   // The optical-drive test is asked once, and only when an Ogg archive could use it.
   int optical = -1;
@@ -57,7 +64,7 @@ void ArchiveSet::ReadDataIndexes(const std::string& game_dir, const std::string&
   for (int k = 0; k < 3; ++k) se[k] = read("qz_se" + std::to_string(k) + ".tlw", k < rules.twd_se);
   for (int k = 0; k < 3; ++k) {
     const std::string name = "qz_ogg" + std::to_string(k + 1) + ".tlw";
-    const bool may_use_cd = k < rules.twd_ogg && !FileExists(JoinPath(game_dir, name)) && cd_is_optical();
+    const bool may_use_cd = k < rules.twd_ogg && !FileExists(names.Find(game_dir, name)) && cd_is_optical();
     ogg[k] = read(name, may_use_cd);
   }
   bgm = read("qz_bgm.tlw", true);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "resources/archive_index.h"
+#include "resources/folder_names.h"
 
 namespace tallow {
 
@@ -28,13 +29,18 @@ class ArchiveSet {
   ArchiveIndex bgm;                      ///< qz_bgm.tlw
   std::array<ArchiveIndex, 2> anim;      ///< qz_anim.tlw, qz_anim2.tlw
 
-  /// Reads qz_data.tlw and qz_data2.tlw from `game_dir` (empty = the current folder).
+  /// Reads qz_data.tlw and qz_data2.tlw from `game_dir` (empty = the current folder), their names
+  /// found in any case through `names` (a resolver of its own when not given).
+  void ReadScriptIndexes(const std::string& game_dir, FolderNames& names);
   void ReadScriptIndexes(const std::string& game_dir);
 
   /// Resolves and reads every other archive in table order. `cd_dir` is the CDDir setting with its
   /// trailing separator removed ("NULL" or empty = no second folder). `is_optical(path)` tells whether
   /// a folder lies on an optical drive (for the Ogg rule; an empty function counts as "no").
   /// An archive that may come from `cd_dir` and is found in neither folder gets an empty FileName.
+  /// Names are found in any case through `names` (a resolver of its own when not given).
+  void ReadDataIndexes(const std::string& game_dir, const std::string& cd_dir, const ArchiveFolderRules& rules,
+                       const std::function<bool(const std::string&)>& is_optical, FolderNames& names);
   void ReadDataIndexes(const std::string& game_dir, const std::string& cd_dir, const ArchiveFolderRules& rules,
                        const std::function<bool(const std::string&)>& is_optical);
 
@@ -44,8 +50,5 @@ class ArchiveSet {
  private:
   bool first_picture_found_ = false;
 };
-
-/// `folder` joined with `name` as a path; `name` alone when `folder` is empty.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 }  // namespace tallow

@@ -41,13 +41,19 @@ std::optional<std::string> GameRelativePath(std::string_view name) {
 }
 
 std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::string_view name, std::string& error) {
+  FolderNames names;
+  return ResolveGameFile(game_dir, name, names, error);
+}
+
+std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::string_view name, FolderNames& names,
+                                           std::string& error) {
   const std::optional<std::string> relative = GameRelativePath(name);
   if (!relative) {
     error = "not a file of the game folder";
     return std::nullopt;
   }
   const std::filesystem::path folder = game_dir.empty() ? "." : game_dir;
-  const std::filesystem::path path = folder / *relative;
+  const std::filesystem::path path = names.Find(folder.string(), *relative);
   std::error_code ec;
   const std::filesystem::path real_folder = std::filesystem::weakly_canonical(folder, ec);
   const std::filesystem::path real_path = ec ? std::filesystem::path() : std::filesystem::weakly_canonical(path, ec);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/folder_names.h"
+
 namespace tallow {
 
 /// The file name `name` (UTF-8) that a script gives for a file of the game folder, as a path
@@ -18,7 +20,10 @@ std::optional<std::string> GameRelativePath(std::string_view name);
 /// The path of the game folder's file `name` below `game_dir` (see GameRelativePath), also checked
 /// after the symbolic links on its way are followed, so that a link inside the folder cannot lead
 /// out of it. None with `error` saying why for a name that leaves the folder. The file need not
-/// exist; what it is, is the caller's to check.
+/// exist; what it is, is the caller's to check. Each part of the name is found in any case through
+/// `names` (a resolver of its own when not given).
+std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::string_view name, FolderNames& names,
+                                           std::string& error);
 std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::string_view name, std::string& error);
 
 }  // namespace tallow

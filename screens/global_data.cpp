@@ -19,6 +19,7 @@ static_assert(global_offset::kCheck == kGlobalDataCheckedBytes && kGlobalDataChe
 static_assert(kRecordSlots * kRecordSlotEntries * 4 + kRecordSlots * kRecordSlotNameBytes == kRecollectionBytes);
 
 constexpr size_t kSpriteShowCountAt = sizeof(GlobalData::global_flags) - 4;
+constexpr size_t kRecollectionFlagsUsed = 2000;  // bits; the rest of the block is never set
 constexpr size_t kRecordNamesAt = kRecordSlots * kRecordSlotEntries * 4;
 
 /// The reflected CRC-32 table of polynomial 0xEDB88320.
@@ -43,10 +44,25 @@ void VisitBlocks(Data& data, Visit&& visit) {
   visit(global_offset::kReadMarks, data.read_marks);
 }
 
+/// Copies the four blocks out of a file of kGlobalDataBytes.
+void ReadBlocks(std::span<const uint8_t> file, GlobalData& data) {
+  VisitBlocks(data, [&](size_t at, auto& block) { std::memcpy(block.data(), file.data() + at, block.size()); });
+}
+
 /// ORs every byte of `from` into `into`.
 template <size_t N>
 void OrInto(const std::array<uint8_t, N>& from, std::array<uint8_t, N>& into) {
   for (size_t i = 0; i < N; ++i) into[i] |= from[i];
+}
+
+}  // namespace
+
+namespace {
+
+/// Whether the check value stored in a file of kGlobalDataBytes matches its blocks.
+bool CheckMatches(std::span<const uint8_t> file) {
+  return static_cast<uint32_t>(GetLe32(file, global_offset::kCheck)) ==
+         GlobalDataCheck(file.first(kGlobalDataCheckedBytes));
 }
 
 }  // namespace
@@ -72,13 +88,31 @@ bool DecodeGlobalData(std::span<const uint8_t> file, GlobalData& data, std::stri
     error = "the file holds " + std::to_string(file.size()) + " bytes instead of " + std::to_string(kGlobalDataBytes);
     return false;
   }
-  const uint32_t stored = static_cast<uint32_t>(GetLe32(file, global_offset::kCheck));
-  const uint32_t computed = GlobalDataCheck(file.first(kGlobalDataCheckedBytes));
-  if (stored != computed) {
+  if (!CheckMatches(file)) {
     error = "the check value does not match the contents";
     return false;
   }
-  VisitBlocks(data, [&](size_t at, auto& block) { std::memcpy(block.data(), file.data() + at, block.size()); });
+  ReadBlocks(file, data);
+  return true;
+}
+
+bool IsEarlierGlobalData(std::span<const uint8_t> file) {
+  if (file.size() != kGlobalDataBytes) return false;
+  if (CheckMatches(file)) return false;
+  const auto unused_recollection = file.subspan(global_offset::kRecollectionFlags + kRecollectionFlagsUsed / 8,
+                                                sizeof(GlobalData::recollection_flags) - kRecollectionFlagsUsed / 8);
+  const auto is_zero = [](uint8_t byte) { return byte == 0; };
+  if (!std::all_of(unused_recollection.begin(), unused_recollection.end(), is_zero)) return false;
+  if (GetLe32(file, global_offset::kGlobalFlags + kSpriteShowCountAt) < 0) return false;
+  // Nothing set (the count aside): nothing to take over, no question to ask.
+  const auto flags = file.first(global_offset::kGlobalFlags + kSpriteShowCountAt);
+  const auto rest = file.subspan(global_offset::kRecollectionFlags, global_offset::kCheck - global_offset::kRecollectionFlags);
+  return !std::all_of(flags.begin(), flags.end(), is_zero) || !std::all_of(rest.begin(), rest.end(), is_zero);
+}
+
+bool DecodeEarlierGlobalData(std::span<const uint8_t> file, GlobalData& data) {
+  if (!IsEarlierGlobalData(file)) return false;
+  ReadBlocks(file, data);
   return true;
 }
 

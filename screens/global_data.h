@@ -52,6 +52,19 @@ void EncodeGlobalData(const GlobalData& data, std::span<uint8_t, kGlobalDataByte
 /// written only on success.
 bool DecodeGlobalData(std::span<const uint8_t> file, GlobalData& data, std::string& error);
 
+/// Whether `file` reads as the global data of an earlier installation: exactly
+/// 11,140 bytes whose check value does not match ours (each implementation
+/// starts its check from a value of its own) but whose blocks hold what such
+/// a file can hold: no recollection flag past the 2,000th, a sprite-show
+/// count that is not negative, and at least one flag or read mark worth
+/// taking over. A file that fails only our check for another reason (a
+/// damaged copy of our own) may pass too: the caller asks before merging.
+bool IsEarlierGlobalData(std::span<const uint8_t> file);
+
+/// Reads the four blocks of a file IsEarlierGlobalData accepts, its check
+/// value ignored. False, with `data` untouched, for any other file.
+bool DecodeEarlierGlobalData(std::span<const uint8_t> file, GlobalData& data);
+
 /// ORs every byte of the file's blocks into memory's, the sprite-show bytes
 /// included (the caller then takes or puts the counter).
 void MergeGlobalData(const GlobalData& from_file, GlobalData& memory);

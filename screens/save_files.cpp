@@ -17,10 +17,22 @@
 #include <system_error>
 
 #include "resources/decimal.h"
+#include "resources/folder_names.h"
 #include "resources/kept_copy.h"
 
 namespace tallow {
 namespace {
+
+constexpr const char* kSlotFolder = "save";
+constexpr const char* kGlobalDataName = "save0.dat";
+constexpr const char* kRecollectionName = "kaiso.dat";
+
+/// The slot file's path below the save folder, "save/saveNN.dat", as a new file is spelled.
+std::string SlotName(int slot) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "%s/save%02d.dat", kSlotFolder, slot);
+  return name;
+}
 
 /// The one stderr line of a failure: "tallow: <path>: <reason>".
 void Warn(std::string_view path, std::string_view reason) {
@@ -117,12 +129,16 @@ bool Present(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-/// Whether `name` is one of the files of a save folder's top.
-bool IsSystemFileName(std::string_view name) { return name == "save0.dat" || name == "kaiso.dat"; }
+/// Whether `name` is one of the files of a save folder's top, in any case.
+bool IsSystemFileName(std::string_view name) {
+  const std::string folded = FoldNameCase(name);
+  return folded == "save0.dat" || folded == "kaiso.dat";
+}
 
-/// Whether `name` is a slot file's name, "saveNN.dat".
+/// Whether `name` is a slot file's name, "saveNN.dat" in any case.
 bool IsSlotFileName(std::string_view name) {
-  return name.size() == 10 && name.starts_with("save") && name.ends_with(".dat") && AllDigits(name.substr(4, 2));
+  const std::string folded = FoldNameCase(name);
+  return folded.size() == 10 && folded.starts_with("save") && folded.ends_with(".dat") && AllDigits(name.substr(4, 2));
 }
 
 bool DecodesAsGlobalData(std::span<const uint8_t> bytes, std::string& error) {
@@ -147,8 +163,9 @@ bool IsWritableSaveFolder(const std::string& folder, const SaveFolderEnvironment
     return env.writable ? env.writable(path) : access(path.c_str(), W_OK) == 0;
   };
   if (!writable(folder)) return false;
-  for (const char* name : {"/save", "/save0.dat", "/kaiso.dat"}) {
-    const std::string path = folder + name;
+  FolderNames names;
+  for (const char* name : {"save", "save0.dat", "kaiso.dat"}) {
+    const std::string path = names.Find(folder, name);
     if (Exists(path) && !writable(path)) return false;
   }
   return true;
@@ -217,13 +234,13 @@ SaveFiles::SaveFiles(std::string folder, AtomicWriteOptions write_options)
 
 void SaveFiles::RemoveStaleTemporaries() const {
   tallow::RemoveStaleTemporaries(folder_, IsSystemFileName);
-  const std::string slots = folder_ + "/save";
+  const std::string slots = names_.Find(folder_, kSlotFolder);
   struct stat info {};
   if (lstat(slots.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) tallow::RemoveStaleTemporaries(slots, IsSlotFileName);
 }
 
 bool SaveFiles::SlotFolderUsable() const {
-  const std::string slots = folder_ + "/save";
+  const std::string slots = names_.FindFresh(folder_, kSlotFolder);
   struct stat info {};
   if (lstat(slots.c_str(), &info) != 0) {
     EnsureFolder(slots);
@@ -236,6 +253,8 @@ bool SaveFiles::SlotFolderUsable() const {
 
 bool SaveFiles::Replace(const std::string& path, std::span<const uint8_t> bytes, size_t expected,
                         Decodes decodes) const {
+  // Whatever happens below changes the folder: later look-ups read it anew.
+  names_.Forget();
   std::vector<uint8_t> old;
   std::string error;
   const SaveFileState state = ReadExact(path, expected, old, error);
@@ -252,15 +271,11 @@ bool SaveFiles::Replace(const std::string& path, std::span<const uint8_t> bytes,
   return WriteFileAtomically(path, bytes, write_options_);
 }
 
-std::string SaveFiles::SlotPath(int slot) const {
-  char name[32];
-  std::snprintf(name, sizeof(name), "/save/save%02d.dat", slot);
-  return folder_ + name;
-}
+std::string SaveFiles::SlotPath(int slot) const { return names_.Find(folder_, SlotName(slot)); }
 
-std::string SaveFiles::GlobalDataPath() const { return folder_ + "/save0.dat"; }
+std::string SaveFiles::GlobalDataPath() const { return names_.Find(folder_, kGlobalDataName); }
 
-std::string SaveFiles::RecollectionPath() const { return folder_ + "/kaiso.dat"; }
+std::string SaveFiles::RecollectionPath() const { return names_.Find(folder_, kRecollectionName); }
 
 bool SaveFiles::CheckSlot(int slot) const {
   if (slot >= kFirstSlot && slot <= kLastSlot) return true;
@@ -271,14 +286,13 @@ bool SaveFiles::CheckSlot(int slot) const {
 
 bool SaveFiles::WriteSlot(int slot, std::span<const uint8_t> bytes) const {
   if (!CheckSlot(slot)) return false;
-  const std::string path = SlotPath(slot);
   if (bytes.size() != kSlotFileBytes) {
-    Warn(path, "refusing to write " + std::to_string(bytes.size()) + " bytes instead of " +
-                   std::to_string(kSlotFileBytes));
+    Warn(SlotPath(slot), "refusing to write " + std::to_string(bytes.size()) + " bytes instead of " +
+                             std::to_string(kSlotFileBytes));
     return false;
   }
   if (!SlotFolderUsable()) return false;
-  return Replace(path, bytes, kSlotFileBytes, DecodesAsSlot);
+  return Replace(names_.FindFresh(folder_, SlotName(slot)), bytes, kSlotFileBytes, DecodesAsSlot);
 }
 
 bool SaveFiles::ReadSlot(int slot, std::vector<uint8_t>& bytes, std::string& error) const {
@@ -325,7 +339,8 @@ bool SaveFiles::DeleteSlot(int slot) const {
   if (!CheckSlot(slot)) return false;
   if (!Present(SlotPath(slot))) return true;
   if (!SlotFolderUsable()) return false;
-  const std::string path = SlotPath(slot);
+  const std::string path = names_.FindFresh(folder_, SlotName(slot));
+  names_.Forget();
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Warn(path, std::string("cannot delete: ") + std::strerror(errno));
   return false;
@@ -345,7 +360,7 @@ bool SaveFiles::WriteSlotComment(int slot, std::string_view sjis) const {
   }
   const auto field = MakeCommentField(sjis);
   std::memcpy(bytes.data() + kSaveCommentOffset, field.data(), field.size());
-  return SlotFolderUsable() && WriteFileAtomically(path, bytes, write_options_);
+  return SlotFolderUsable() && WriteFileAtomically(names_.FindFresh(folder_, SlotName(slot)), bytes, write_options_);
 }
 
 SaveFileState SaveFiles::ReadGlobalData(GlobalData& data) const {
@@ -359,10 +374,17 @@ SaveFileState SaveFiles::ReadGlobalData(GlobalData& data) const {
   return SaveFileState::Damaged;
 }
 
+bool SaveFiles::ReadEarlierGlobalData(GlobalData& data) const {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  return ReadExact(GlobalDataPath(), kGlobalDataBytes, bytes, error) == SaveFileState::Ok &&
+         DecodeEarlierGlobalData(bytes, data);
+}
+
 bool SaveFiles::WriteGlobalData(const GlobalData& data) const {
   std::array<uint8_t, kGlobalDataBytes> bytes{};
   EncodeGlobalData(data, bytes);
-  return Replace(GlobalDataPath(), bytes, kGlobalDataBytes, DecodesAsGlobalData);
+  return Replace(names_.FindFresh(folder_, kGlobalDataName), bytes, kGlobalDataBytes, DecodesAsGlobalData);
 }
 
 SaveFileState SaveFiles::ReadRecollection(RecollectionData& data) const {
@@ -379,7 +401,7 @@ SaveFileState SaveFiles::ReadRecollection(RecollectionData& data) const {
 bool SaveFiles::WriteRecollection(const RecollectionData& data) const {
   std::array<uint8_t, kRecollectionBytes> bytes{};
   EncodeRecollection(data, bytes);
-  return Replace(RecollectionPath(), bytes, kRecollectionBytes, DecodesAsRecollection);
+  return Replace(names_.FindFresh(folder_, kRecollectionName), bytes, kRecollectionBytes, DecodesAsRecollection);
 }
 
 }  // namespace tallow

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resources/atomic_file.h"
+#include "resources/folder_names.h"
 #include "screens/global_data.h"
 #include "screens/save_slot.h"
 
@@ -60,11 +61,12 @@ class SaveFiles {
   explicit SaveFiles(std::string folder, AtomicWriteOptions write_options = {});
 
   const std::string& Folder() const { return folder_; }
-  /// "<folder>/save/saveNN.dat", NN the slot with two digits.
+  /// "<folder>/save/saveNN.dat", NN the slot with two digits; the folder and
+  /// file as spelled on disk when they exist in another case ("SAVE/SAVE01.DAT").
   std::string SlotPath(int slot) const;
-  /// "<folder>/save0.dat".
+  /// "<folder>/save0.dat", spelled as on disk.
   std::string GlobalDataPath() const;
-  /// "<folder>/kaiso.dat".
+  /// "<folder>/kaiso.dat", spelled as on disk.
   std::string RecollectionPath() const;
 
   /// Removes the temporary files that saves of killed processes left in the
@@ -99,6 +101,9 @@ class SaveFiles {
   /// Reads "save0.dat" into `data` (written only when Ok). Missing is quiet;
   /// Damaged is reported and leaves the file in place.
   SaveFileState ReadGlobalData(GlobalData& data) const;
+  /// Reads "save0.dat" as an earlier installation's global data (see
+  /// DecodeEarlierGlobalData): true, with `data` filled, when it is one.
+  bool ReadEarlierGlobalData(GlobalData& data) const;
   /// Replaces "save0.dat" with `data` and its check value. A damaged file
   /// there is kept aside first, so that rewriting it from memory never
   /// destroys the read marks it may still hold.
@@ -128,6 +133,9 @@ class SaveFiles {
 
   std::string folder_;
   AtomicWriteOptions write_options_;
+  /// The names in the folder and in "save/" as spelled on disk. A file
+  /// written replaces the spelling there; a new one is spelled in lower case.
+  mutable FolderNames names_;
 };
 
 }  // namespace tallow

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_codec.h"
 #include "screens/name_entry_dialog.h"
+#include "screens/question_dialog.h"
 #include "screens/save_load_dialog.h"
 #include "screens/settings_dialog.h"
 #include "screens/slot_name_dialog.h"
@@ -36,6 +37,7 @@ void SdlPlatform::ShowDialog(Dialog* dialog) {
   if (auto* settings = dynamic_cast<SettingsDialog*>(dialog)) settings_view_.Shown(*settings, menu_font_);
   if (auto* names = dynamic_cast<NameEntryDialog*>(dialog)) name_entry_view_.Shown(*names, menu_font_);
   if (auto* slot_name = dynamic_cast<SlotNameDialog*>(dialog)) slot_name_view_.Shown(*slot_name, menu_font_);
+  if (auto* question = dynamic_cast<QuestionDialog*>(dialog)) question_view_.Shown(*question, menu_font_);
 }
 
 void SdlPlatform::DrawDialog() {
@@ -60,6 +62,9 @@ void SdlPlatform::DrawDialog() {
     bool wants_frame = false;
     frame.visible = slot_name_view_.Draw(*slot_name, CurrentPictureArea(), menu_font_, taken, wants_frame);
     frame.wants_frame = wants_frame;
+    nested();
+  } else if (auto* question = dynamic_cast<QuestionDialog*>(dialog_)) {
+    frame.visible = question_view_.Draw(*question, CurrentPictureArea(), taken);
     nested();
   } else {
     nested();

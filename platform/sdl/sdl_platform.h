@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_name_entry_dialog.h"
 #include "platform/sdl/sdl_save_load_dialog.h"
 #include "platform/sdl/sdl_settings_dialog.h"
+#include "platform/sdl/sdl_question_dialog.h"
 #include "platform/sdl/sdl_slot_name_dialog.h"
 #include "platform/window_picture.h"
 #include "screens/dialog.h"
@@ -270,6 +271,7 @@ class SdlPlatform final : public Platform {
   // The input method's text being composed (UTF-8), empty when none.
   std::string ime_composition_;
   SlotNameDialogView slot_name_view_;
+  QuestionDialogView question_view_;
   bool trace_startup_ = false;
   std::optional<uint32_t> run_for_;  ///< ms from run_start_ to the end of the run
   uint32_t run_start_ = 0;

@@ -128,5 +128,27 @@ TEST(ArchiveSet, ScriptArchivesComeOnlyFromTheGameFolder) {
   EXPECT_EQ(set.data2.Count, 0);  // optional: missing is fine
 }
 
+TEST(ArchiveSet, ArchivesOfAWindowsFolderAreFoundInAnyCase) {
+  TempFolder root;
+  const std::string game = root / "game";
+  const std::string cd = root / "cd";
+  testing_fixtures::WriteFixedArchive(game + "/QZ_DATA.TLW", {{"main", Bytes("x")}});
+  WriteVariableArchive(game + "/QZ_GRA.TLW", {{"GAME", Bytes("g")}});
+  WriteVariableArchive(game + "/Qz_Bgm.Tlw", {{"GAME", Bytes("g")}});
+  WriteVariableArchive(cd + "/QZ_GRA2.TLW", {{"CD", Bytes("c")}});
+  FolderNames names;
+  ArchiveSet set;
+  set.ReadScriptIndexes(game, names);
+  set.ReadDataIndexes(game, cd, {.twd_gra = 2}, {}, names);
+  EXPECT_EQ(set.data.FileName, game + "/QZ_DATA.TLW");
+  EXPECT_EQ(set.data.Count, 1);
+  EXPECT_TRUE(set.FirstPictureArchiveFound());
+  EXPECT_EQ(set.gra[0].FindEntry("GAME"), 0);
+  EXPECT_EQ(set.gra[1].FileName, cd + "/QZ_GRA2.TLW");
+  EXPECT_EQ(set.gra[1].FindEntry("CD"), 0);
+  EXPECT_EQ(set.bgm.FileName, game + "/Qz_Bgm.Tlw");
+  EXPECT_EQ(set.gra[2].FileName, game + "/qz_gra3.tlw");  // missing: the name as written today
+}
+
 }  // namespace
 }  // namespace tallow

@@ -120,6 +120,64 @@ TEST(GlobalDataMerge, OrsEveryBlockIntoMemory) {
   EXPECT_EQ(file->read_marks[0], 0x30) << "the file's copy is only read";
 }
 
+// `data` as another implementation writes it: the same blocks, the check
+// value started from `start`.
+std::vector<uint8_t> EncodedFrom(const GlobalData& data, uint32_t start) {
+  std::vector<uint8_t> bytes = Encoded(data);
+  const uint32_t check = BitwiseCrc(std::span<const uint8_t>(bytes).first(kGlobalDataCheckedBytes), start);
+  for (int i = 0; i < 4; ++i) bytes[kGlobalDataCheckedBytes + i] = static_cast<uint8_t>(check >> (8 * i));
+  return bytes;
+}
+
+TEST(GlobalDataEarlier, AnEarlierInstallationsFileIsToldFromOursAndFromJunk) {
+  GlobalData progress;
+  progress.flags_e[0] = 0x20;
+  progress.global_flags[3] = 0x01;
+  progress.read_marks[100] = 0xFF;
+  SetSpriteShowCount(progress, 42);
+  GlobalData count_only;
+  SetSpriteShowCount(count_only, 7);
+  GlobalData beyond_2000 = progress;
+  beyond_2000.recollection_flags[250] = 0x01;
+  GlobalData negative_count = progress;
+  SetSpriteShowCount(negative_count, -1);
+  std::vector<uint8_t> short_file = EncodedFrom(progress, 0xFFFFFFFFu);
+  short_file.pop_back();
+
+  const struct {
+    const char* label;
+    std::vector<uint8_t> file;
+    bool earlier;
+  } cases[] = {
+      {"progress, another start value", EncodedFrom(progress, 0xFFFFFFFFu), true},
+      {"progress, a start value of zero", EncodedFrom(progress, 0), true},
+      {"our own file", Encoded(progress), false},
+      {"one byte short", short_file, false},
+      {"nothing but the sprite count to take over", EncodedFrom(count_only, 0xFFFFFFFFu), false},
+      {"a recollection flag past the 2,000th", EncodedFrom(beyond_2000, 0xFFFFFFFFu), false},
+      {"a negative sprite count", EncodedFrom(negative_count, 0xFFFFFFFFu), false},
+      {"random bytes", [] {
+         std::vector<uint8_t> bytes(kGlobalDataBytes);
+         uint32_t x = 12345;
+         for (uint8_t& b : bytes) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+         return bytes;
+       }(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsEarlierGlobalData(c.file), c.earlier) << c.label;
+    GlobalData decoded;
+    decoded.flags_e[1] = 0x77;
+    EXPECT_EQ(DecodeEarlierGlobalData(c.file, decoded), c.earlier) << c.label;
+    if (c.earlier) {
+      EXPECT_EQ(decoded.flags_e, progress.flags_e) << c.label;
+      EXPECT_EQ(decoded.read_marks, progress.read_marks) << c.label;
+      EXPECT_EQ(SpriteShowCount(decoded), 42) << c.label;
+    } else {
+      EXPECT_EQ(decoded.flags_e[1], 0x77) << c.label << ": untouched when refused";
+    }
+  }
+}
+
 TEST(RecollectionDataCodec, LayoutRoundTripAndSize) {
   auto data = std::make_unique<RecollectionData>();
   data->slots[0][0] = 0x01020304;
