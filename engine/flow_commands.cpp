@@ -10,8 +10,6 @@
 #include "engine/web_address.h"
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
-#include "resources/game_file_path.h"
-#include "resources/regular_file.h"
 #include "script/command_keywords.h"
 #include "script/inline_tags.h"
 #include "script/script_jumps.h"
@@ -244,8 +242,7 @@ int MapCommand(TForm1& form, std::string_view rest) {
 }
 
 // A document of the game folder that `web` names: its path, or none with the
-// reason reported. The name is made UTF-8 before its "\" are read as
-// separators, as a movie's is.
+// reason reported.
 std::optional<std::string> GameDocumentPath(TForm1& form, std::string_view name) {
   const std::string utf8 = SjisToUtf8(name);
   if (!IsOpenableGameDocument(utf8)) {
@@ -254,12 +251,7 @@ std::optional<std::string> GameDocumentPath(TForm1& form, std::string_view name)
     return std::nullopt;
   }
   std::string error;
-  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, error);
-  if (path) {
-    const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
-    if (file.ok()) return path;
-    error = DescribeFileRead(file, UINT64_MAX);
-  }
+  if (std::optional<std::string> path = form.GameFolderFile(name, error)) return path;
   Warn(form, "web: \"" + utf8 + "\": " + error);
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "script/line_check.h"
 #include "script/script_lines.h"
 #include "screens/gallery_definition.h"
+#include "screens/global_data.h"
 #include "screens/map_definition.h"
 #include "screens/recollection_definition.h"
 #include "screens/selection_tree_definition.h"
@@ -39,17 +41,6 @@ constexpr std::string_view kDefinitionScripts[] = {"_CONFIG", "_SPRSET", "_BGSET
 
 std::string Utf8(std::string_view sjis) { return SjisToUtf8(sjis); }
 std::string Quoted(std::string_view sjis) { return "\"" + Utf8(sjis) + "\""; }
-
-// The one place a file of the game folder is looked up by the name the game
-// gives it, so that the lookup can learn other spellings in one go.
-std::optional<std::string> FindGameFile(const std::string& game_dir, std::string_view name, std::string& error) {
-  std::optional<std::string> path = ResolveGameFile(game_dir, name, error);
-  if (!path) return std::nullopt;
-  const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
-  if (file.ok()) return path;
-  error = DescribeFileRead(file, UINT64_MAX);
-  return std::nullopt;
-}
 
 bool InAny(std::span<const ArchiveIndex> archives, std::string_view upper) {
   for (const ArchiveIndex& archive : archives) {
@@ -76,7 +67,7 @@ class GameCheck {
 
   int Run() {
     std::string error;
-    if (!FindGameFile(options_.game_dir, "qz_data.tlw", error)) {
+    if (!FindGameFolderFile(options_.game_dir, "qz_data.tlw", names_, error)) {
       Report("qz_data.tlw", 0, std::string(kDataMissing) + " (" + error + ")");
       return Finish();
     }
@@ -90,10 +81,25 @@ class GameCheck {
       if (!IsDefinition(script.name)) CheckStory(script);
     }
     CheckDefinitions();
+    CheckGlobalData();
     return Finish();
   }
 
  private:
+  // The global data of an earlier installation fails our check value: the
+  // game offers to take it over at its next start, and says so here first.
+  void CheckGlobalData() {
+    const std::string folder = options_.save_dir.empty() ? options_.game_dir : options_.save_dir;
+    std::string error;
+    const std::optional<std::string> path = FindGameFolderFile(folder, "save0.dat", names_, error);
+    if (!path) return;
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(*path, kGlobalDataBytes, bytes).ok() || !IsEarlierGlobalData(bytes)) return;
+    Report("save0.dat", 0,
+           "global data of an earlier installation (its check value is not ours): the next start asks whether to "
+           "take over its read marks, flags and pictures");
+  }
+
   // --- reporting -----------------------------------------------------------------
 
   void Report(std::string_view script, int line, const std::string& message) {
@@ -273,7 +279,7 @@ class GameCheck {
   void NeedMovieFile(std::string_view script, int line, std::string_view name) {
     if (name.empty()) return;
     std::string error;
-    if (!FindGameFile(options_.game_dir, Utf8(name), error)) {
+    if (!FindGameFolderFile(options_.game_dir, Utf8(name), names_, error)) {
       Report(script, line, "movie " + Quoted(name) + ": " + error + "; it is not played");
     }
   }
@@ -431,6 +437,7 @@ class GameCheck {
   std::vector<LoadedScript> scripts_;
   std::set<std::string> roll_scripts_;
   const LoadedScript* labelled_ = nullptr;  ///< the script in the story buffer
+  FolderNames names_;
   int problems_ = 0;
   int lines_ = 0;  ///< story lines checked
 };

@@ -11,8 +11,6 @@
 
 #include "engine/tform1.h"
 #include "platform/text_codec.h"
-#include "resources/game_file_path.h"
-#include "resources/regular_file.h"
 
 namespace tallow {
 namespace {
@@ -21,21 +19,12 @@ namespace {
 constexpr uint32_t kEndingPauseMs = 50;
 
 // The script's name as the path of a file of the game folder, or nothing
-// (reported with the script line) for a name that leads out of the folder or
-// a file that is missing or not a regular file (a FIFO, a folder, a link to a
-// device). The name is made UTF-8 before its "\" are read as separators: in
-// Shift-JIS 0x5C may be the second byte of a character. The path is only ever
-// opened as that one file (MovieDecoder::Open).
+// (reported with the script line). The path is only ever opened as that one
+// file (MovieDecoder::Open).
 std::optional<std::filesystem::path> MoviePath(TForm1& form, std::string_view name) {
-  const std::string utf8 = SjisToUtf8(name);
   std::string error;
-  std::optional<std::string> path = ResolveGameFile(form.options.game_dir, utf8, form.game_names, error);
-  if (path) {
-    const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
-    if (file.ok()) return std::filesystem::path(*path);
-    error = DescribeFileRead(file, UINT64_MAX);
-  }
-  form.ReportScriptError("movie \"" + utf8 + "\": " + error + "; it is not played");
+  if (std::optional<std::string> path = form.GameFolderFile(name, error)) return std::filesystem::path(*path);
+  form.ReportScriptError("movie \"" + SjisToUtf8(name) + "\": " + error + "; it is not played");
   return std::nullopt;
 }
 

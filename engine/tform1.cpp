@@ -13,6 +13,7 @@
 #include "graphics/picture_loader.h"
 #include "platform/text_codec.h"
 #include "resources/fixed_text.h"
+#include "resources/game_file_path.h"
 #include "resources/name_case.h"
 
 namespace tallow {
@@ -457,6 +458,10 @@ void TForm1::VoiceTag(std::string_view name) {
 void TForm1::AddPageVoice(std::string_view name) {
   if (page_history.AddVoice(name)) return;
   ReportScriptError("the page's voice list is full; the voice is not kept with the page");
+}
+
+std::optional<std::string> TForm1::GameFolderFile(std::string_view sjis_name, std::string& error) {
+  return FindGameFolderFile(options.game_dir, SjisToUtf8(sjis_name), game_names, error);
 }
 
 void TForm1::RecordVoice(std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,6 +120,12 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void RecordVoice(std::string_view name);
   /// Appends `name` to the page's voice list (a full list is reported).
   void AddPageVoice(std::string_view name);
+  /// The path of the game folder's regular file that a script names (Shift-JIS,
+  /// "\" between folders, any case), or none with `error` saying why: a name
+  /// that leads out of the folder, a missing file, or one that is not a
+  /// regular file (a FIFO, a folder, a link to a device). The name is made
+  /// UTF-8 before its "\" are read: in Shift-JIS 0x5C may be a trail byte.
+  std::optional<std::string> GameFolderFile(std::string_view sjis_name, std::string& error);
   /// The setting `Delay` 0: text types out character by character.
   bool CharByCharText() const override { return settings.Delay == 0; }
   /// After a fast skip the screen is composed again and shown.

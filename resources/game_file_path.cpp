@@ -2,6 +2,8 @@
 // the path with its links followed.
 #include "resources/game_file_path.h"
 
+#include "resources/regular_file.h"
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -66,6 +68,16 @@ std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::str
     return std::nullopt;
   }
   return path.string();
+}
+
+std::optional<std::string> FindGameFolderFile(const std::string& game_dir, std::string_view name, FolderNames& names,
+                                              std::string& error) {
+  std::optional<std::string> path = ResolveGameFile(game_dir, name, names, error);
+  if (!path) return std::nullopt;
+  const FileReadResult file = CheckRegularFile(*path, UINT64_MAX);
+  if (file.ok()) return path;
+  error = DescribeFileRead(file, UINT64_MAX);
+  return std::nullopt;
 }
 
 }  // namespace tallow

@@ -26,4 +26,9 @@ std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::str
                                            std::string& error);
 std::optional<std::string> ResolveGameFile(const std::string& game_dir, std::string_view name, std::string& error);
 
+/// As ResolveGameFile, and the file must also be there as a regular file (not
+/// a FIFO, a folder or a link to a device); otherwise none, `error` saying why.
+std::optional<std::string> FindGameFolderFile(const std::string& game_dir, std::string_view name, FolderNames& names,
+                                              std::string& error);
+
 }  // namespace tallow

@@ -9,9 +9,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game_fixture.h"
+#include "tests/engine/global_data_files.h"
 
 namespace tallow {
 namespace {
@@ -143,6 +145,27 @@ TEST(GameCheck, AFolderWithoutScriptsSaysTheDataCannotBeRead) {
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[0].rfind("qz_data.tlw: ゲームデータを読み込めません。", 0), 0u) << run.lines[0];
+}
+
+// save0.dat of an earlier installation (another check value) is named; our
+// own, in whatever case, is not.
+TEST(GameCheck, NamesTheGlobalDataOfAnEarlierInstallation) {
+  GlobalData data;
+  data.read_marks[1] = 1 << 1;
+  const std::vector<uint8_t> ours = testing_support::GlobalDataFile(data);
+  const std::vector<uint8_t> earlier = testing_support::EarlierGlobalDataFile();
+  for (const auto& [file, bytes, named] : {std::tuple{"save0.dat", ours, false}, std::tuple{"SAVE0.DAT", earlier, true}}) {
+    SCOPED_TRACE(file);
+    TempFolder dir;
+    WriteGame(dir.path(), {{"_config", kConfig}, {"main", "文\n"}});
+    WritePictures(dir.path(), {});
+    WriteBytes(dir.path() + "/" + file, bytes);
+    const CheckRun run = RunCheck(dir.path());
+    EXPECT_EQ(run.status, named ? 1 : 0);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.front().starts_with("save0.dat: global data of an earlier installation"), named)
+        << run.lines.front();
+  }
 }
 
 TEST(GameCheck, TheDemoGamePasses) {

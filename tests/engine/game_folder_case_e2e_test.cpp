@@ -12,11 +12,14 @@
 #include "resources/folder_names.h"
 #include "resources/kept_copy.h"
 #include "screens/global_data.h"
+#include "tests/engine/global_data_files.h"
 #include "tests/engine/story_fixture.h"
 
 namespace tallow {
 namespace {
 
+using testing_support::EarlierGlobalDataFile;
+using testing_support::GlobalDataFile;
 using testing_support::StoryRun;
 namespace fs = std::filesystem;
 
@@ -36,12 +39,6 @@ void UpperCaseEverything(const std::string& folder) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     fs::rename(path, path.parent_path() / upper);
   }
-}
-
-std::vector<uint8_t> GlobalDataFile(const GlobalData& data) {
-  std::vector<uint8_t> bytes(kGlobalDataBytes);
-  EncodeGlobalData(data, std::span<uint8_t, kGlobalDataBytes>(bytes.data(), kGlobalDataBytes));
-  return bytes;
 }
 
 std::vector<std::string> Names(const std::string& folder) {
@@ -77,18 +74,6 @@ TEST(GameFolderCase, AnUpperCaseFolderPlaysAndKeepsItsSpelling) {
   std::string error;
   ASSERT_TRUE(DecodeGlobalData(testing_support::ReadFileBytes(run.Game() + "/SAVE0.DAT"), stored, error)) << error;
   EXPECT_EQ(stored.flags_e[0], (1 << 3) | (1 << 5)) << "E005 of this play joined E003 in SAVE0.DAT";
-}
-
-// save0.dat as an earlier installation left it: E007, a read mark and a
-// picture seen, with a check value started from another value.
-std::vector<uint8_t> EarlierGlobalDataFile() {
-  GlobalData earlier;
-  earlier.flags_e[0] = 1 << 7;
-  earlier.global_flags[0] = 1 << 2;
-  earlier.read_marks[1] = 1 << 1;
-  std::vector<uint8_t> bytes = GlobalDataFile(earlier);
-  bytes[kGlobalDataCheckedBytes] ^= 0x5A;  // as from another start value: still 11,140 bytes
-  return bytes;
 }
 
 TEST(GameFolderCase, AnEarlierInstallationsReadDataIsTakenOverOnlyOnYes) {
