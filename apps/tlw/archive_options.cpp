@@ -1,6 +1,7 @@
 #include "apps/tlw/archive_options.h"
 
 #include "apps/tlw/archive_open.h"
+#include "resources/script_key_choice.h"
 #include "resources/script_mask.h"
 
 namespace tallow::tlw {
@@ -10,9 +11,16 @@ std::string ReadArchiveOptions(const CommandLine& line, const std::string& path,
   if (line.Has("--format") && !ParseIndexFormat(line.Value("--format"), options.format)) {
     return "--format must be fixed or variable";
   }
+  options.key_given = line.Has("--script-key");
   options.script_key = line.Value("--script-key", kDefaultScriptKey);
   if (!IsValidScriptKey(options.script_key)) return "--script-key takes exactly 5 printable ASCII characters";
   return "";
+}
+
+bool OpenArchiveWithKey(const std::string& path, ArchiveOptions& options, ArchiveIndex& index) {
+  if (!OpenArchive(path, options.format, index)) return false;
+  if (!options.key_given && options.format == IndexFormat::Fixed) options.script_key = ChooseScriptKey(index).key;
+  return true;
 }
 
 }  // namespace tallow::tlw

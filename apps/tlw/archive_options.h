@@ -12,11 +12,17 @@ namespace tallow::tlw {
 struct ArchiveOptions {
   IndexFormat format = IndexFormat::Variable;
   std::string script_key;
+  bool key_given = false;  ///< --script-key was on the command line
 };
 
 /// Reads "--format" (default: GuessIndexFormat of `path`) and "--script-key"
-/// (default: the built-in key). Returns an error message, empty when both
-/// are good.
+/// (default: the built-in key, until OpenArchiveWithKey looks at the
+/// archive). Returns an error message, empty when both are good.
 std::string ReadArchiveOptions(const CommandLine& line, const std::string& path, ArchiveOptions& options);
+
+/// OpenArchive of `path`; then, for a script archive (fixed format) read
+/// without a key given, the key of its scripts (ChooseScriptKey), so that
+/// a game's own key needs no option.
+bool OpenArchiveWithKey(const std::string& path, ArchiveOptions& options, ArchiveIndex& index);
 
 }  // namespace tallow::tlw

@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "from its content (packed picture, JPEG, WADY block, WADY byte, Ogg, animation,\n"
     "script, other). Script archives (qz_data*.tlw) use the fixed index, every other\n"
     "archive the variable one, unless --format says otherwise. The script key is\n"
-    "needed to recognise scripts.\n";
+    "needed to recognise scripts; without --script-key it is the built-in one when\n"
+    "that reads them, else the one `tlw key` finds.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--script-key"};
 
@@ -38,7 +39,7 @@ int ListCommand(const std::vector<std::string>& args) {
     return 2;
   }
   ArchiveIndex index;
-  if (!OpenArchive(line.positional[0], options.format, index)) return 1;
+  if (!OpenArchiveWithKey(line.positional[0], options, index)) return 1;
   int status = 0;
   std::vector<uint8_t> entry;
   for (int i = 0; i < index.Count; ++i) {
