@@ -25,18 +25,10 @@ constexpr std::string_view kValued[] = {"--format", "--script-key"};
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
-  const CommandLine line = ParseCommandLine(args, kValued);
-  if (line.help && line.error.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::string error = line.error;
-  if (error.empty() && line.positional.size() != 1) error = "give exactly one ARCHIVE";
+  CommandLine line;
   ArchiveOptions options;
-  if (error.empty()) error = ReadArchiveOptions(line, line.positional[0], options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "tlw list: %s\n%s", error.c_str(), kUsage);
-    return 2;
+  if (const std::optional<int> done = StartOneArchiveCommand("list", kUsage, args, kValued, line, options)) {
+    return *done;
   }
   ArchiveIndex index;
   if (!OpenArchiveWithKey(line.positional[0], options, index)) return 1;
