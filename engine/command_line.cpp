@@ -34,7 +34,8 @@ const char* UsageText() {
          "  --dump-state FILE          at the end write the engine's state as JSON\n"
          "  --config-dir DIR           where registry.ini lives\n"
          "  --save-dir DIR             where the slot files, save0.dat and kaiso.dat live\n"
-         "  --script-key KEY           the 5-character script key\n"
+         "  --script-key KEY           the 5-character script key (default: the built-in one, else the\n"
+         "                             one found in the scripts and remembered for the game)\n"
          "  --fullscreen | --window    override the stored screen mode\n"
          "  --debug-out DIR            let a _bgset with $DEBUG_OUT write its backgrounds as BMP into DIR\n"
          "  --check                    check GAME_DIR (archives, scripts, every name a line uses) and exit:\n"
@@ -47,7 +48,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
                                    const std::string& default_config_dir) {
   CommandLineResult result;
   EngineOptions& o = result.options;
-  o.script_key = std::string(kDefaultScriptKey);
   bool have_game_dir = false;
 
   for (size_t i = 0; i < args.size(); ++i) {

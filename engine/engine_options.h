@@ -19,7 +19,7 @@ struct EngineOptions {
   std::string game_dir;             ///< folder holding the archives
   std::string config_dir;           ///< folder of registry.ini; also names the single-instance lock
   std::string save_dir;             ///< --save-dir: the save location ("" = chosen at start-up)
-  std::string script_key;           ///< the 5-character script key
+  std::string script_key;           ///< the 5-character script key; "" = not given (chosen at start-up)
   bool headless = false;
   bool check = false;               ///< --check: check the game folder and exit
   std::string input_file;           ///< headless input script ("" = none)

@@ -28,7 +28,7 @@ FrameEffectHooks TForm1::MakeFrameEffectHooks() {
   hooks.close_message_window = [this] { message_window.CloseMessageWindow(); };
   hooks.compose_window_picture = [this] { message_window.BuildWindowBackdrop(); };
   hooks.load_definition_script = [this](std::string_view name) {
-    return scripts.Load(archives, name, kDefinitionScript, options.script_key);
+    return scripts.Load(archives, name, kDefinitionScript, script_key.key);
   };
   // The window moves as the jolt special moves it; in full screen there is
   // no window to move.

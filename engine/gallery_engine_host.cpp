@@ -22,7 +22,7 @@ GalleryViewerEngineHost::GalleryViewerEngineHost(TForm1& form) : form_(form), pa
 
 std::vector<std::string_view> GalleryViewerEngineHost::ViewDefinitionLines() {
   ScriptStore& scripts = form_.scripts;
-  if (!scripts.Load(form_.archives, "view", kDefinitionScript, form_.options.script_key)) return {};
+  if (!scripts.Load(form_.archives, "view", kDefinitionScript, form_.script_key.key)) return {};
   return scripts.DefinitionLines();
 }
 

@@ -18,6 +18,7 @@
 #include "resources/game_file_path.h"
 #include "resources/name_case.h"
 #include "resources/regular_file.h"
+#include "resources/script_key_choice.h"
 #include "resources/script_store.h"
 #include "script/choice_table.h"
 #include "script/command_keywords.h"
@@ -71,7 +72,8 @@ class GameCheck {
       Report("qz_data.tlw", 0, std::string(kDataMissing) + " (" + error + ")");
       return Finish();
     }
-    archives_.ReadScriptIndexes(options_.game_dir);
+    archives_.ReadScriptIndexes(options_.game_dir, names_);
+    ChooseKey();
     CheckConfig();
     archives_.ReadDataIndexes(options_.game_dir, "", FolderRules(layout_), {});
     if (!archives_.FirstPictureArchiveFound()) Report("qz_gra.tlw", 0, std::string(kDataMissing) + " (missing)");
@@ -86,6 +88,18 @@ class GameCheck {
   }
 
  private:
+  // The key given, or the one the engine would read the scripts with.
+  void ChooseKey() {
+    key_ = options_.script_key;
+    if (!key_.empty()) return;
+    const SettingsStore settings(options_.config_dir + "/registry.ini");
+    const ScriptKeyChoice choice = ChooseScriptKey(archives_, settings);
+    key_ = choice.key;
+    if (choice.source == ScriptKeySource::kNotFound) {
+      Report("qz_data.tlw", 0, "no script key makes the scripts readable (give one with --script-key)");
+    }
+  }
+
   // The global data of an earlier installation fails our check value: the
   // game offers to take it over at its next start, and says so here first.
   void CheckGlobalData() {
@@ -130,7 +144,7 @@ class GameCheck {
     for (const ArchiveIndex* archive : {&archives_.data2, &archives_.data}) {
       for (const std::string& name : archive->Names) {
         if (!seen.insert(name).second) continue;
-        if (!store_.Load(archives_, name, kDefinitionScript, options_.script_key)) {
+        if (!store_.Load(archives_, name, kDefinitionScript, key_)) {
           Report(name, 0, "the script cannot be loaded (larger than " + std::to_string(kScriptBufferSize) +
                               " bytes, or its entry cannot be read)");
           continue;
@@ -204,7 +218,7 @@ class GameCheck {
   // Labels are found as the engine finds them, in its story buffer.
   bool HasLabel(const LoadedScript& script, std::string_view label) {
     if (labelled_ != &script) {
-      labelled_ = store_.Load(archives_, script.name, kStoryScript, options_.script_key) ? &script : nullptr;
+      labelled_ = store_.Load(archives_, script.name, kStoryScript, key_) ? &script : nullptr;
     }
     return labelled_ && store_.FindLabel(label) >= 0;
   }
@@ -364,7 +378,7 @@ class GameCheck {
   // --- definitions -----------------------------------------------------------------
 
   void CheckConfig() {
-    if (!store_.Load(archives_, "_config", kDefinitionScript, options_.script_key)) {
+    if (!store_.Load(archives_, "_config", kDefinitionScript, key_)) {
       Report("_CONFIG", 0, "the game definition script is missing");
       return;
     }
@@ -438,6 +452,7 @@ class GameCheck {
   std::set<std::string> roll_scripts_;
   const LoadedScript* labelled_ = nullptr;  ///< the script in the story buffer
   FolderNames names_;
+  std::string key_;  ///< the script key in use
   int problems_ = 0;
   int lines_ = 0;  ///< story lines checked
 };

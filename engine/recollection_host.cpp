@@ -149,7 +149,7 @@ Recollection::Recollection(TForm1& form)
 
 void Recollection::ReadDefinition() {
   ScriptStore& scripts = form_.scripts;
-  if (!scripts.Load(form_.archives, "sys_flashbak", kDefinitionScript, form_.options.script_key)) return;
+  if (!scripts.Load(form_.archives, "sys_flashbak", kDefinitionScript, form_.script_key.key)) return;
   const std::vector<std::string_view> lines = scripts.DefinitionLines();
   form_.unlocks.recollection_list = ReadRecollectionDefinition(
       lines, [](const std::string& warning) { std::fprintf(stderr, "tallow: %s\n", warning.c_str()); });

@@ -138,8 +138,22 @@ void TForm1::ReadGameFiles() {
   game_names.Forget();
   if (!std::filesystem::exists(game_names.Find(options.game_dir, "qz_data.tlw"))) ShowDataMissing();
   archives.ReadScriptIndexes(options.game_dir, game_names);
-  ReadGameDefinition(scripts, archives, options.script_key, layout, definition);
+  if (options.script_key.empty()) script_key = ChooseScriptKey(archives, settings_store);
+  ReadGameDefinition(scripts, archives, script_key.key, layout, definition);
   ReadStartupSettings();
+  ReportScriptKey();
+}
+
+// A key found in the scripts is remembered under the game's id, known only
+// now that the definition is read, so that later starts need no search.
+void TForm1::ReportScriptKey() {
+  if (script_key.source == ScriptKeySource::kNotFound && archives.data.Count > 0) {
+    std::fprintf(stderr, "tallow: no script key makes this game's scripts readable; trying the built-in one\n");
+  }
+  if (script_key.source != ScriptKeySource::kRecovered) return;
+  std::fprintf(stderr, "tallow: this game's scripts use the key \"%s\"; remembered for its later starts\n",
+               script_key.key.c_str());
+  RememberScriptKey(settings_store, definition, script_key.key);
 }
 
 void TForm1::ReadPictureArchives() {
@@ -204,7 +218,7 @@ void TForm1::ReadGameData() {
   recollection.ReadDefinition();
   gallery.ReadStartupLists(gallery_host.ViewDefinitionLines());
   tree_host.LoadDefinition();
-  scene.ReadDefinitions(scripts, options.script_key, options.debug_out_dir);
+  scene.ReadDefinitions(scripts, script_key.key, options.debug_out_dir);
   day_indicator.Load(archives, 1);
   ReadMapDefinition();
 }
@@ -272,7 +286,7 @@ bool TForm1::LoadScript(std::string_view name, int mode) {
   const std::string upper = UpperCaseName(name);
   interpreter.DropInsertedText();
   unlocks.MarkGalleryScene(upper, vars);
-  if (!scripts.Load(archives, name, mode, options.script_key)) return false;
+  if (!scripts.Load(archives, name, mode, script_key.key)) return false;
   unlocks.ScriptLoaded(upper);
   if (mode == 1) {
     interpreter.state.ScriptRunning = true;

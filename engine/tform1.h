@@ -42,6 +42,7 @@
 #include "resources/game_definition.h"
 #include "resources/script_store.h"
 #include "resources/settings.h"
+#include "resources/script_key_choice.h"
 #include "resources/settings_store.h"
 #include "script/expression.h"
 #include "script/interpreter.h"
@@ -274,6 +275,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   // The subsystems, one member each.
   Platform& platform;
   const EngineOptions options;
+  /// The key the scripts are read with: the one given, else chosen at start-up (ChooseScriptKey).
+  ScriptKeyChoice script_key{options.script_key, ScriptKeySource::kGiven};
   ArchiveSet archives;
   /// The game folder's names as they are spelled on disk, each folder read once.
   FolderNames game_names;
@@ -391,6 +394,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// the story's state before "main"; the system data and the definitions
   /// of the screens.
   void ReadGameFiles();
+  /// Says on stderr when no key fits the scripts, and remembers a recovered one.
+  void ReportScriptKey();
   void ReadPictureArchives();
   void ResetStoryState();
   void ReadGameData();

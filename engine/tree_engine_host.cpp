@@ -11,7 +11,7 @@ namespace tallow {
 
 void SelectionTreeEngineHost::LoadDefinition() {
   ScriptStore& scripts = form_.scripts;
-  const bool found = scripts.Load(form_.archives, "seltree", kDefinitionScript, form_.options.script_key);
+  const bool found = scripts.Load(form_.archives, "seltree", kDefinitionScript, form_.script_key.key);
   form_.selection_tree.Load(found ? scripts.DefinitionLines() : std::vector<std::string_view>{}, found);
 }
 

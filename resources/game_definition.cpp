@@ -172,6 +172,14 @@ void ReadGameDefinition(ScriptStore& scripts, const ArchiveSet& archives, std::s
   }
 }
 
+bool IsGameDefinitionKey(std::string_view upper_key) {
+  if (upper_key == "CFG_GRA" || upper_key == "NAME") return true;
+  // Scratch targets: only whether the key has one matters.
+  LayoutParams layout;
+  GameDefinition def;
+  return TextTarget(upper_key, layout, def) != nullptr || !NumberTarget(upper_key, layout, def).empty();
+}
+
 ArchiveFolderRules FolderRules(const LayoutParams& layout) {
   ArchiveFolderRules rules;
   rules.twd_gra = layout[TWD_GRA];

@@ -118,6 +118,9 @@ uint32_t SpeakerColour(std::string_view field);
 void ReadGameDefinition(ScriptStore& scripts, const ArchiveSet& archives, std::string_view key,
                         LayoutParams& layout, GameDefinition& def);
 
+/// True when `upper_key` (a line's key, upper-cased) is one ApplyDefinitionLine applies.
+bool IsGameDefinitionKey(std::string_view upper_key);
+
 /// The CDDir rules (LayoutParams 87..93).
 ArchiveFolderRules FolderRules(const LayoutParams& layout);
 

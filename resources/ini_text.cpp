@@ -157,6 +157,26 @@ std::optional<std::string_view> IniText::Find(std::string_view section, std::str
   return std::string_view(*text_).substr(it->second.offset, it->second.length);
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> IniText::FindInEverySection(std::string_view name) const {
+  std::vector<std::pair<std::string_view, std::string_view>> found;
+  std::string_view section;
+  bool inside = false;
+  ForEachLine(*text_, [&](const Line& line) {
+    if (const auto opened = SectionOf(line.raw)) {
+      section = *opened;
+      inside = true;
+      return true;
+    }
+    const auto value = ValueOf(line);
+    if (!inside || !value || !NamesEqualIgnoreCase(value->name, name)) return true;
+    // Only the line Find reads counts: the first of the name in its section.
+    const std::optional<std::string_view> read = Find(section, name);
+    if (read && read->data() == text_->data() + value->offset) found.emplace_back(section, *read);
+    return true;
+  });
+  return found;
+}
+
 void IniText::Set(std::string_view section, std::string_view name, std::string_view value) {
   // One pass that stops at the value, rather than an index that a single change would spend.
   std::string& text = *text_;

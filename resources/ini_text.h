@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace tallow {
 
@@ -31,6 +33,10 @@ class IniText {
 
   /// The value of `name` in `section`; nullopt when absent. The view lasts until the next Set.
   std::optional<std::string_view> Find(std::string_view section, std::string_view name) const;
+
+  /// Every section's value of `name`, as (section, value) in the order of the file; a section that
+  /// holds the name twice gives the first. The views last until the next Set.
+  std::vector<std::pair<std::string_view, std::string_view>> FindInEverySection(std::string_view name) const;
 
   /// Sets `name` in `section` to `value`: replaces the value of the line Find reads (keeping its
   /// name's spelling and its line ending), or adds "name=value" after the last non-blank line of the

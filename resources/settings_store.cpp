@@ -65,6 +65,15 @@ std::string SettingsStore::ReadSettingText(std::string_view name, std::string_vi
   return std::string(file.Find(section_, name).value_or(def));
 }
 
+std::vector<std::pair<std::string, std::string>> SettingsStore::ReadSettingTextEverywhere(
+    std::string_view name) const {
+  IniText file;
+  if (!Load(file)) return {};
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const auto& [section, value] : file.FindInEverySection(name)) values.emplace_back(section, value);
+  return values;
+}
+
 int32_t SettingsStore::ReadSettingInt(std::string_view name, int32_t def) const {
   const std::string text = ReadSettingText(name, {});
   int32_t value = def;

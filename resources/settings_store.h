@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <string_view>
+#include <vector>
 
 #include "resources/ini_text.h"
 
@@ -51,6 +52,10 @@ class SettingsStore {
   int32_t ReadSettingInt(std::string_view name, int32_t def, const SettingRange& range) const;
   /// The value's bytes; missing -> def. Reads the file itself when not open.
   std::string ReadSettingText(std::string_view name, std::string_view def) const;
+
+  /// Every section's value of `name` as (section, value), in the order of the file; read from the
+  /// file itself. Empty when the file is missing or cannot be read.
+  std::vector<std::pair<std::string, std::string>> ReadSettingTextEverywhere(std::string_view name) const;
 
   /// Stores the value as decimal text. Re-reads the file, changes this one value, and writes the file
   /// atomically (creating its folder when needed), whether the store is open or not. False (file

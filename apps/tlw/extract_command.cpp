@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "Writes every entry (or only the ENTRY names given) into DIR, which is created if needed:\n"
     "  packed pictures -> NAME.png (24-bit)      JPEG pictures -> NAME.jpg\n"
     "  WADY sounds     -> NAME.wav (16-bit PCM)  Ogg voices    -> NAME.ogg\n"
-    "  scripts         -> NAME.txt (unmasked, UTF-8, one line a line)\n"
+    "  scripts         -> NAME.txt (unmasked, UTF-8, one line a line; without --script-key\n"
+    "                     with the built-in key when it reads them, else the one `tlw key` finds)\n"
     "  animations      -> NAME.anm               anything else -> NAME.bin\n"
     "Names are converted from Shift-JIS to UTF-8; a byte that is not Shift-JIS becomes %XX.\n"
     "When two names give the same file name, the later entry is written as NAME~2 (and so\n"
@@ -106,7 +107,7 @@ int ExtractCommand(const std::vector<std::string>& args) {
     return 2;
   }
   ArchiveIndex index;
-  if (!OpenArchive(line.positional[0], options.format, index)) return 1;
+  if (!OpenArchiveWithKey(line.positional[0], options, index)) return 1;
   std::vector<int> positions;
   if (!ChooseEntries(index, {line.positional.begin() + 1, line.positional.end()}, positions)) return 2;
   const std::string folder = line.Value("-o");

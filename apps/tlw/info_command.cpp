@@ -16,7 +16,8 @@ constexpr const char* kUsage =
     "Shows where ENTRY lies, its kind and its header fields: picture size and stages,\n"
     "WADY coding, channels, rate, frames and loop, Ogg format, animation frames and\n"
     "period, script lines. Pictures and sounds are decoded as a check; an entry that\n"
-    "does not decode gives exit status 1.\n";
+    "does not decode gives exit status 1. Without --script-key, scripts are read with\n"
+    "the built-in key when it reads them, else with the one `tlw key` finds.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--script-key"};
 
@@ -38,7 +39,7 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   const std::string& path = line.positional[0];
   ArchiveIndex index;
-  if (!OpenArchive(path, options.format, index)) return 1;
+  if (!OpenArchiveWithKey(path, options, index)) return 1;
   const int position = index.FindEntry(EntryNameFromUser(line.positional[1]));
   if (position < 0) {
     std::fprintf(stderr, "tlw info: %s has no entry \"%s\"\n", path.c_str(), line.positional[1].c_str());

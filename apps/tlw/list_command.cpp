@@ -17,28 +17,21 @@ constexpr const char* kUsage =
     "from its content (packed picture, JPEG, WADY block, WADY byte, Ogg, animation,\n"
     "script, other). Script archives (qz_data*.tlw) use the fixed index, every other\n"
     "archive the variable one, unless --format says otherwise. The script key is\n"
-    "needed to recognise scripts.\n";
+    "needed to recognise scripts; without --script-key it is the built-in one when\n"
+    "that reads them, else the one `tlw key` finds.\n";
 
 constexpr std::string_view kValued[] = {"--format", "--script-key"};
 
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
-  const CommandLine line = ParseCommandLine(args, kValued);
-  if (line.help && line.error.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::string error = line.error;
-  if (error.empty() && line.positional.size() != 1) error = "give exactly one ARCHIVE";
+  CommandLine line;
   ArchiveOptions options;
-  if (error.empty()) error = ReadArchiveOptions(line, line.positional[0], options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "tlw list: %s\n%s", error.c_str(), kUsage);
-    return 2;
+  if (const std::optional<int> done = StartOneArchiveCommand("list", kUsage, args, kValued, line, options)) {
+    return *done;
   }
   ArchiveIndex index;
-  if (!OpenArchive(line.positional[0], options.format, index)) return 1;
+  if (!OpenArchiveWithKey(line.positional[0], options, index)) return 1;
   int status = 0;
   std::vector<uint8_t> entry;
   for (int i = 0; i < index.Count; ++i) {

@@ -1,4 +1,4 @@
-// The subcommands of the archive tool `tlw`: list, info, extract and pack,
+// The subcommands of the archive tool `tlw`: list, info, extract, key and pack,
 // each called by main() with the arguments after its name.
 #pragma once
 
@@ -13,5 +13,6 @@ int PackCommand(const std::vector<std::string>& args);
 int ListCommand(const std::vector<std::string>& args);
 int InfoCommand(const std::vector<std::string>& args);
 int ExtractCommand(const std::vector<std::string>& args);
+int KeyCommand(const std::vector<std::string>& args);
 
 }  // namespace tallow::tlw

@@ -14,6 +14,7 @@ constexpr const char* kUsage =
     "  list      list the entries of an archive with their kinds\n"
     "  info      show the header fields of one entry\n"
     "  extract   write entries out as PNG, WAV, Ogg, JPEG and UTF-8 text\n"
+    "  key       print the script key of a script archive, found in its scripts\n"
     "  pack      build an archive from PNG, JPEG, WAV, Ogg and UTF-8 script files,\n"
     "            and movies from NAME.anim folders of JPEG frames\n"
     "Run `tlw COMMAND --help` for a command's options.\n"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   if (command == "list") return tallow::tlw::ListCommand(args);
   if (command == "info") return tallow::tlw::InfoCommand(args);
   if (command == "extract") return tallow::tlw::ExtractCommand(args);
+  if (command == "key") return tallow::tlw::KeyCommand(args);
   std::fprintf(stderr, "tlw: unknown command \"%s\"\n%s", command.c_str(), kUsage);
   return 2;
 }

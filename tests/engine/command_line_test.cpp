@@ -16,6 +16,7 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(r.options.config_dir, "/config");
   EXPECT_FALSE(r.options.headless);
   EXPECT_EQ(r.options.debug_out_dir, "") << "nothing is exported unless asked for";
+  EXPECT_EQ(r.options.script_key, "") << "no key given: the engine chooses one at start-up";
 
   r = Parse({"--headless", "--input", "in.txt", "--run-for", "2000", "--screenshot-at", "500:a.png",
              "--screenshot-at", "900:b.png", "--dump-state", "s.json", "--config-dir", "cfg", "--script-key",

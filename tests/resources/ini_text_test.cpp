@@ -42,6 +42,14 @@ TEST(IniText, FindFoldsAsciiCaseButNeverAShiftJisTrailByte) {
 }
 
 // The index points into the text; a short text must not be left behind when the object moves.
+TEST(IniText, AValueInEverySectionIsTheOneFindReads) {
+  const IniText text{std::string(
+      "Key=outside\n[A\\One]\nkey=a1\nKey=a2\n[B]\nOther=1\n;Key=comment\n[c]\n KEY = c \n[a\\one]\nKey=again\n")};
+  using Found = std::vector<std::pair<std::string_view, std::string_view>>;
+  EXPECT_EQ(text.FindInEverySection("Key"), (Found{{"A\\One", "a1"}, {"c", " c "}}));
+  EXPECT_EQ(text.FindInEverySection("None"), Found{});
+}
+
 TEST(IniText, AMovedTextKeepsItsIndex) {
   IniText first{std::string("[K]\nA=1\n")};
   ASSERT_EQ(first.Find("K", "A"), "1");
