@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,20 @@ inline void WriteGame(const std::string& folder, const std::map<std::string, std
   if (!with_pictures) return;
   BuildVariableArchive({}, 0, bytes, &error);
   WriteBytes(folder + "/qz_gra.tlw", bytes);
+}
+
+
+// Renames everything below `folder` to upper case, as a disc shows it.
+inline void UpperCaseEverything(const std::string& folder) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) paths.push_back(entry.path());
+  // Deepest first, so a folder is renamed after what it holds.
+  std::sort(paths.rbegin(), paths.rend());
+  for (const std::filesystem::path& path : paths) {
+    std::string upper = path.filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::filesystem::rename(path, path.parent_path() / upper);
+  }
 }
 
 }  // namespace tallow::testing_support

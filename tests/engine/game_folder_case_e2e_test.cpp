@@ -21,25 +21,13 @@ namespace {
 using testing_support::EarlierGlobalDataFile;
 using testing_support::GlobalDataFile;
 using testing_support::StoryRun;
+using testing_support::UpperCaseEverything;
 namespace fs = std::filesystem;
 
 constexpr const char* kMain =
     "!E005=1\n"
     "最初のページ。\n"
     "\\\n";
-
-// Renames everything below `folder` to upper case, as a disc shows it.
-void UpperCaseEverything(const std::string& folder) {
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.push_back(entry.path());
-  // Deepest first, so a folder is renamed after what it holds.
-  std::sort(paths.rbegin(), paths.rend());
-  for (const fs::path& path : paths) {
-    std::string upper = path.filename().string();
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    fs::rename(path, path.parent_path() / upper);
-  }
-}
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;

@@ -49,10 +49,12 @@ std::string StoredKey(const StoryRun& run) {
   return store.ReadSettingText(kScriptKeySetting, "(none)");
 }
 
+// A game copied from a disc: every name in upper case, its own key.
 TEST(ScriptKeyEndToEnd, AGameWithItsOwnKeyPlaysAndItsKeyIsRemembered) {
   const std::string key = RandomKey();
   StoryRun run(kStory);
   MaskGameWith(run, key);
+  testing_support::UpperCaseEverything(run.Game());
 
   const std::string first_errors = PlayWithScreenshots(run, 1500, "").errors;
   EXPECT_EQ(run.Row(0), "灯子") << first_errors;
