@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/tform1.h"
+#include "screens/quick_button_table.h"
 
 namespace tallow {
 
@@ -22,6 +23,7 @@ void FrameLoop::AppIdle() {
   form_.SaveLoadDialogStep();
   form_.PlayerDialogStep();
   form_.recollection.DialogStep();
+  SyncToolTip();
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {
@@ -75,6 +77,18 @@ void FrameLoop::AppIdle() {
   if (gates.GameMode == kModeGallery) form_.gallery.FrameStep();
   EffectAnimationStep();
   PaceTo(start, kMinPassMs);
+}
+
+// A quick button names itself while the pointer rests on it; nothing shows
+// over a menu, a dialog, the backlog, a question or the config screen.
+void FrameLoop::SyncToolTip() {
+  const GateFlags& gates = form_.gates;
+  const bool covered = form_.platform.MenuLoopActive() || form_.ShownDialog() || gates.BacklogOpen ||
+                       gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen;
+  const std::string tip = covered ? std::string() : QuickButtonTip(form_.quick_buttons.TipButton());
+  if (tip == tool_tip_) return;
+  tool_tip_ = tip;
+  form_.platform.SetToolTip(tip);
 }
 
 void FrameLoop::StoryPass(uint32_t /*start*/) {
