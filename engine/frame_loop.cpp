@@ -85,10 +85,11 @@ void FrameLoop::SyncToolTip() {
   const GateFlags& gates = form_.gates;
   const bool covered = form_.platform.MenuLoopActive() || form_.ShownDialog() || gates.BacklogOpen ||
                        gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen;
-  const std::string tip = covered ? std::string() : QuickButtonTip(form_.quick_buttons.TipButton());
-  if (tip == tool_tip_) return;
-  tool_tip_ = tip;
-  form_.platform.SetToolTip(tip);
+  const int button = covered ? kQuickNone : form_.quick_buttons.TipButton();
+  if (button == tool_tip_button_) return;
+  tool_tip_button_ = button;
+  tool_tip_ = QuickButtonTip(button);
+  form_.platform.SetToolTip(tool_tip_);
 }
 
 void FrameLoop::StoryPass(uint32_t /*start*/) {

@@ -81,6 +81,7 @@ class FrameLoop {
   bool EffectTickRuns() const;
 
   TForm1& form_;
+  int tool_tip_button_ = 0;  ///< the quick button whose tip was asked for, 0 none
   std::string tool_tip_;
   uint32_t pass_counter_ = 0;
   uint32_t tick_counter_ = 0;

@@ -119,31 +119,32 @@ TEST(QuickButtonsRun, TheSkipButtonIsNotOfferedOnUnreadTextWhileSeenIsOn) {
 
 // The engine asks the platform for the tip of the button under the pointer
 // (the state dump shows it); a window shows it after 0.6 s of rest, another
-// button waits afresh, and its click opens a question that takes it away.
+// button waits afresh, and a click on the button takes the tip away.
 TEST(QuickButtonsRun, TheButtonUnderARestingPointerNamesItselfInATip) {
   ButtonRun run("!S000=0\n最初の頁。\n\\\n");
   run.RunToWait();
   TForm1& f = *run.form;
   HeadlessPlatform& window = *run.platform;
-  f.PBMouseMove(kButtonX, ButtonY(kSaveTop));
-  f.frame_loop.SyncToolTip();
-  EXPECT_EQ(window.tool_tip_asked(), "クイックセーブ (F12)");
-  EXPECT_EQ(f.frame_loop.tool_tip(), "クイックセーブ (F12)");
-  window.Sleep(599);
-  EXPECT_EQ(window.tool_tip(), "") << "not yet";
-  window.Sleep(1);
-  EXPECT_EQ(window.tool_tip(), "クイックセーブ (F12)");
-
   f.PBMouseMove(kButtonX, ButtonY(kLoadTop));
   f.frame_loop.SyncToolTip();
   EXPECT_EQ(window.tool_tip_asked(), "クイックロード (F9)");
-  EXPECT_EQ(window.tool_tip(), "") << "another button waits afresh";
-  f.PBMouseDown(MouseButton::Left, kButtonX, ButtonY(kLoadTop));
-  f.PBMouseUp(MouseButton::Left, kButtonX, ButtonY(kLoadTop));
-  ASSERT_NE(f.gates.ConfirmPanelKind, 0) << "the quick load's question";
-  f.AppIdle();
-  EXPECT_EQ(window.tool_tip_asked(), "");
+  EXPECT_EQ(f.frame_loop.tool_tip(), "クイックロード (F9)");
+  window.Sleep(599);
+  EXPECT_EQ(window.tool_tip(), "") << "not yet";
+  window.Sleep(1);
+  EXPECT_EQ(window.tool_tip(), "クイックロード (F9)");
 
+  f.PBMouseMove(kButtonX, ButtonY(kAutoTop));
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "オート (F7)");
+  EXPECT_EQ(window.tool_tip(), "") << "another button waits afresh";
+  f.PBMouseDown(MouseButton::Left, kButtonX, ButtonY(kAutoTop));
+  f.PBMouseUp(MouseButton::Left, kButtonX, ButtonY(kAutoTop));
+  ASSERT_NE(f.vars.S[26], 0) << "auto mode on";
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "") << "clicked";
+
+  f.PBMouseMove(kButtonX, ButtonY(kLoadTop));
   f.PBMouseMove(300, 300);
   f.frame_loop.SyncToolTip();
   EXPECT_EQ(window.tool_tip_asked(), "") << "off the panel";

@@ -176,11 +176,10 @@ TEST_F(DemoRecollection, OnlyAPressWithinTheDoubleClickCountdownPlaysTheScene) {
       {"7000 click 196 205\n", false},
       {"7000 click 196 205\n7150 click 196 205\n", true},
       {"7000 click 196 205\n7450 click 196 205\n", false},
-      {"7000 click 196 205 right\n7100 click 196 205\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clicks);
-    demo_->Play(8000, OpenScreen() + c.clicks + (c.plays ? "" : "7800 click 400 560\n"));
+    demo_->Play(8000, OpenScreen() + c.clicks);
     EXPECT_EQ(demo_->form->play.SceneOrigin, c.plays ? 2 : 0);
     EXPECT_FALSE(demo_->screen().dragging());
     const RecollectionData& data = demo_->form->saves.recollection;

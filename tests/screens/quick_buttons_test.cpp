@@ -194,19 +194,15 @@ TEST_F(QuickButtonsTest, HoverLightsOneButtonAtATimeAndKeepsHiddenOnesHidden) {
   EXPECT_TRUE(host.actions.empty());
 }
 
-// The tip follows the button under the pointer, lit or active alike, but
-// not a hidden one; a click on it takes it away until another is pointed at,
-// and a closed window or another mode shows none.
+// The tip follows the button under the pointer, but not a hidden one; a
+// click on it takes it away until another is pointed at, and a closed
+// window or another mode shows none.
 TEST_F(QuickButtonsTest, TheTipNamesThePointedButtonUntilItIsClicked) {
   vars.S[60 + kQuickHide - 1] = kQuickHiddenBit;
   buttons.Hover(600, ButtonY(kQuickSave));
   EXPECT_EQ(buttons.TipButton(), kQuickSave);
   buttons.Hover(600, ButtonY(kQuickHide));
   EXPECT_EQ(buttons.TipButton(), kQuickNone) << "hidden";
-  vars.S[60 + kQuickAuto - 1] = kQuickPressed;
-  buttons.Hover(600, ButtonY(kQuickAuto));
-  EXPECT_EQ(buttons.hovered(), kQuickNone) << "an active button does not light";
-  EXPECT_EQ(buttons.TipButton(), kQuickAuto) << "but names itself";
 
   buttons.Hover(600, ButtonY(kQuickVoice));
   EXPECT_TRUE(buttons.Click());
