@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/tform1.h"
+#include "screens/quick_button_table.h"
 
 namespace tallow {
 
@@ -23,6 +24,7 @@ void FrameLoop::AppIdle() {
   form_.PlayerDialogStep();
   form_.recollection.DialogStep();
   form_.saves.EarlierDataStep();
+  SyncToolTip();
   // An open menu or dialog holds the window as a modal loop would: the
   // timer goes on, the story and its effects wait for the player.
   if (form_.platform.MenuLoopActive() || form_.ShownDialog()) {
@@ -76,6 +78,19 @@ void FrameLoop::AppIdle() {
   if (gates.GameMode == kModeGallery) form_.gallery.FrameStep();
   EffectAnimationStep();
   PaceTo(start, kMinPassMs);
+}
+
+// A quick button names itself while the pointer rests on it; nothing shows
+// over a menu, a dialog, the backlog, a question or the config screen.
+void FrameLoop::SyncToolTip() {
+  const GateFlags& gates = form_.gates;
+  const bool covered = form_.platform.MenuLoopActive() || form_.ShownDialog() || gates.BacklogOpen ||
+                       gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen;
+  const int button = covered ? kQuickNone : form_.quick_buttons.TipButton();
+  if (button == tool_tip_button_) return;
+  tool_tip_button_ = button;
+  tool_tip_ = QuickButtonTip(button);
+  form_.platform.SetToolTip(tool_tip_);
 }
 
 void FrameLoop::StoryPass(uint32_t /*start*/) {

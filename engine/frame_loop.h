@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/surface.h"
 #include "platform/tick_timer.h"
@@ -38,6 +39,11 @@ class FrameLoop {
   void ShowMessageWindow();
 
   uint32_t pass_counter() const { return pass_counter_; }
+  /// Asks the platform for the tip of the quick button under the pointer,
+  /// or none, whenever that changes; every pass begins with it.
+  void SyncToolTip();
+  /// The tip the platform was last asked to show (UTF-8, empty for none).
+  const std::string& tool_tip() const { return tool_tip_; }
   uint32_t tick_counter() const { return tick_counter_; }
 
   /// The shortest pass, in milliseconds.
@@ -75,6 +81,8 @@ class FrameLoop {
   bool EffectTickRuns() const;
 
   TForm1& form_;
+  int tool_tip_button_ = 0;  ///< the quick button whose tip was asked for, 0 none
+  std::string tool_tip_;
   uint32_t pass_counter_ = 0;
   uint32_t tick_counter_ = 0;
   Surface hidden_picture_;  ///< the window picture while GameMode 1 shows the scene

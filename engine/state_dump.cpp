@@ -430,6 +430,10 @@ std::string StateDumpJson(TForm1& form) {
   json.Key("TickCount");
   json.Int(form.frame_loop.tick_counter());
   PopupJson(json, form);
+  if (!form.frame_loop.tool_tip().empty()) {
+    json.Key("ToolTip");
+    json.String(form.frame_loop.tool_tip());
+  }
   SettingsJson(json, form);
   GameScreensJson(json, form);
   RecollectionJson(json, form);

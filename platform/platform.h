@@ -193,6 +193,12 @@ class Platform : public FrameClock {
   /// Sets the mouse cursor: 0 the default one, others the game's numbered cursors.
   virtual void SetMouseCursor(int /*cursor*/) {}
 
+  /// The tip for the control under the pointer that the engine draws into
+  /// the picture (UTF-8; empty takes it away). It shows beside the pointer
+  /// once the same text has been asked for ToolTip::kDelayMs, never over a
+  /// dialog or an open menu. The default shows nothing.
+  virtual void SetToolTip(std::string_view /*text*/) {}
+
   // --- Dialogs ---------------------------------------------------------------
 
   /// Shows a modal message box (texts UTF-8) and returns the answer.

@@ -8,6 +8,11 @@ namespace {
 constexpr int kStoryMode = 0;
 constexpr int kPageViewMode = 9;
 
+// Button 1..12 by number, in the help page's words.
+constexpr std::array<const char*, kQuickButtonCount> kQuickButtonNames = {
+    "スキップ", "オート", "ウィンドウ消去", "クイックセーブ", "クイックロード", "バックログ",
+    "音声再生", "設定",   "オートを速く",   "オートを遅く",   "資料",           "ロード"};
+
 // The auto marker's square beside the gauge, relative to the window's corner.
 constexpr int kMarkerLeft = 728, kMarkerRight = 743;
 constexpr int kMarkerTop = 1, kMarkerBottom = 16;
@@ -25,6 +30,15 @@ constexpr int kGaugeFullRows = 110;
 int FunctionKeyButton(int n) {
   if (n < 1 || n > kQuickButtonCount) return kQuickNone;
   return kFunctionKeyButtons[static_cast<size_t>(n - 1)];
+}
+
+std::string QuickButtonTip(int button) {
+  if (button < 1 || button > kQuickButtonCount) return {};
+  std::string tip = kQuickButtonNames[static_cast<size_t>(button - 1)];
+  for (int n = 1; n <= kQuickButtonCount; ++n) {
+    if (FunctionKeyButton(n) == button) tip += " (F" + std::to_string(n) + ")";
+  }
+  return tip;
 }
 
 int QuickLookOffset(int32_t state) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "graphics/surface.h"
 
@@ -82,6 +83,11 @@ inline constexpr std::array<int, kQuickButtonCount> kFunctionKeyButtons = {8, 12
 
 /// The button of function key Fn (n 1..12); 0 for any other n.
 int FunctionKeyButton(int n);
+
+/// The tip a button shows under a resting pointer (UTF-8, as the platform
+/// takes it): its name and the function key that acts as it, such as
+/// "スキップ (F5)"; empty for any other number.
+std::string QuickButtonTip(int button);
 
 /// The rows of "sys_qbtn2" a button state draws from: 0 for the normal look,
 /// 119 for hovered (1), 238 for pressed (2); other states draw normal.

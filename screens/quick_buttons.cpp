@@ -192,11 +192,13 @@ void QuickButtons::Hover(int x, int y) {
   const QuickButtonWorld world = host_.World();
   if (!ready_ || !world.window_shown || (world.game_mode != kStoryMode && world.game_mode != kPageViewMode)) {
     hovered_ = kQuickNone;
+    Point(kQuickNone);
     return;
   }
   for (int n = 1; n <= kQuickButtonCount; ++n) State(n) &= kQuickHiddenBit;
   const int found = QuickButtonAt(x, y, PanelLeft(), PanelTop(), layout_[TXW_OFS_X], layout_[TXW_OFS_Y]);
   int button = FilterPointedButton(found, Situation(world));
+  Point(button != kQuickNone && (State(button) & kQuickHiddenBit) != 0 ? kQuickNone : button);
   if (button != kQuickNone && State(button) != kQuickNormal) button = kQuickNone;
   if (button != kQuickNone) State(button) = kQuickHovered;
   if (button == hovered_) return;
@@ -204,7 +206,20 @@ void QuickButtons::Hover(int x, int y) {
   Redraw();
 }
 
+void QuickButtons::Point(int button) {
+  if (button == pointed_) return;
+  pointed_ = button;
+  tip_dismissed_ = false;
+}
+
+int QuickButtons::TipButton() const {
+  if (pointed_ == kQuickNone || tip_dismissed_) return kQuickNone;
+  const QuickButtonWorld world = host_.World();
+  return world.window_shown && MayDraw(world) ? pointed_ : kQuickNone;
+}
+
 void QuickButtons::ResetHover() {
+  Point(kQuickNone);
   if (hovered_ == kQuickNone) return;
   if (State(hovered_) == kQuickHovered) State(hovered_) = kQuickNormal;
   hovered_ = kQuickNone;
@@ -215,6 +230,7 @@ bool QuickButtons::Click() {
   const QuickButtonWorld world = host_.World();
   if (!ready_ || !world.window_shown) hovered_ = kQuickNone;
   if (hovered_ == kQuickNone) return false;
+  tip_dismissed_ = true;
   Press(hovered_);
   return true;
 }

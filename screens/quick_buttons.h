@@ -66,6 +66,10 @@ class QuickButtons {
 
   /// The hovered button, 0 for none (`HoveredQuickButton`).
   int hovered() const { return hovered_; }
+  /// The button whose tip may show now: the one under the pointer that the
+  /// filters offer (lit or not), while the panel is on show; 0 for none, and
+  /// after a click on it until the pointer goes to another.
+  int TipButton() const;
   /// The composed panel and gauge, as last drawn.
   const Surface& panel() const { return panel_; }
   const Surface& gauge() const { return gauge_; }
@@ -92,6 +96,8 @@ class QuickButtons {
   void ComposeGauge();
   /// Each shown button's look for its state over the panel.
   void BlendButtons();
+  /// The pointer is over `button` (0 none): a new one may show its tip.
+  void Point(int button);
   /// Shows a button pressed for 50 ms.
   void Flash(int button);
   /// Auto mode off (the level S026 to 0).
@@ -109,6 +115,8 @@ class QuickButtons {
   QuickButtonPictures pictures_;
   bool ready_ = false;
   int hovered_ = kQuickNone;
+  int pointed_ = kQuickNone;   ///< under the pointer and offered, whatever its state
+  bool tip_dismissed_ = false; ///< the pointed button was clicked
   Surface panel_;        ///< the composed panel, 80 x 119
   Surface panel_base_;   ///< what lies under the panel
   Surface gauge_;        ///< the composed gauge

@@ -974,6 +974,7 @@ def main():
     rolls_assets.make(PICTURES)
     config_assets.save_config_screen(sys.modules[__name__])
     kaiso_assets.make_pictures(PICTURES)
+    kaiso_assets.make_records(os.path.join(ROOT, "saves", "kaiso.dat"))
     viewer_assets.make(PICTURES, sys.modules[__name__])
     layerfx_assets.make(PICTURES, sys.modules[__name__])
     blockfx_assets.make(PICTURES, sys.modules[__name__])

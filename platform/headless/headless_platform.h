@@ -11,6 +11,7 @@
 #include "platform/headless/headless_mixer.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
+#include "platform/tool_tip.h"
 
 namespace tallow {
 
@@ -81,6 +82,9 @@ class HeadlessPlatform : public Platform {
   /// Queues a mouse move to (x, y), delivered at the next ProcessMessages.
   void WarpMouse(int x, int y) override { pending_warps_.push_back({x, y}); }
   void SetMouseCursor(int cursor) override { cursor_ = cursor; }
+  /// Kept with the virtual time it was asked at: tool_tip() says what a
+  /// window would show now.
+  void SetToolTip(std::string_view text) override { tool_tip_.Set(text, now_); }
 
   /// A silent device whose play cursors follow the virtual clock.
   SoundDevice* Sound() override { return &sound_; }
@@ -118,6 +122,10 @@ class HeadlessPlatform : public Platform {
   int popups_shown() const { return popups_shown_; }
   /// The mouse cursor the engine set last (0 the default one).
   int cursor() const { return cursor_; }
+  /// The tip a window would show now (empty while none, or before it is due).
+  std::string_view tool_tip() const { return tool_tip_.ShownAt(now_); }
+  /// The tip the engine asks for, due or not.
+  const std::string& tool_tip_asked() const { return tool_tip_.text(); }
   /// Screenshots that could not be written (each with its reason).
   const std::vector<std::string>& errors() const { return errors_; }
   /// The dialog on show, nullptr when none.
@@ -188,6 +196,7 @@ class HeadlessPlatform : public Platform {
   };
   std::vector<Point> pending_warps_;
   int cursor_ = 0;
+  ToolTip tool_tip_;
 };
 
 }  // namespace tallow

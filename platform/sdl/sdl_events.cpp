@@ -229,7 +229,8 @@ uint32_t SdlPlatform::NextDueTick() {
   const uint32_t now = SDL_GetTicks();
   if (needs_present_ || ui_frames_ > 0 || picture_.Touched() || !pending_clicks_.empty()) return now;
   const uint32_t next = last_tick_ + kTimerPeriodMs;
-  const uint32_t due = sink_ && !in_timer_ ? FirstBusyTick(next, kTimerPeriodMs, sink_->Timer1Quiet()) : next;
+  uint32_t due = sink_ && !in_timer_ ? FirstBusyTick(next, kTimerPeriodMs, sink_->Timer1Quiet()) : next;
+  if (tool_tip_waits_ && static_cast<int32_t>(tool_tip_.DueAt() - due) < 0) due = tool_tip_.DueAt();
   return static_cast<int32_t>(due - now) <= 0 ? now : due;
 }
 

@@ -87,6 +87,10 @@ bool SdlPlatform::Open(std::string* error) {
   style.FramePadding.y = kMenuPaddingY;
   style.WindowRounding = 0.0f;
   style.PopupRounding = 0.0f;
+  // The dialogs (modal popups), their lists and the menus open over the
+  // game's picture and other controls: their background is solid, never
+  // the light style's nearly opaque white through which those show.
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
   // A message box leaves the game's picture as it is behind it.
   style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
   // Square shapes on whole pixels: feathered edges only cost triangles.

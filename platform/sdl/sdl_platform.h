@@ -12,6 +12,7 @@
 
 #include "platform/letterbox.h"
 #include "platform/platform.h"
+#include "platform/tool_tip.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_input_trace.h"
@@ -61,7 +62,7 @@ class SdlPlatform final : public Platform {
   bool WaitForEvent(uint32_t ms) override;
   /// The timer's next tick that the engine does not report quiet, or now
   /// while a picture or menu frame waits to be shown or a menu click to be
-  /// dispatched.
+  /// dispatched; or the time a tool tip asked for falls due.
   uint32_t NextDueTick() override;
 
   void SetEventSink(WindowEvents* sink) override;
@@ -107,6 +108,8 @@ class SdlPlatform final : public Platform {
   void WarpMouse(int x, int y) override;
   /// The arrow for 0, the desktop's hand for the game's numbered cursors.
   void SetMouseCursor(int cursor) override;
+  /// An ImGui tooltip at the pointer, from the first frame once it is due.
+  void SetToolTip(std::string_view text) override;
 
   /// The SDL sound device; the engine opens it.
   SoundDevice* Sound() override { return &sound_; }
@@ -142,6 +145,8 @@ class SdlPlatform final : public Platform {
   /// pending_clicks_ for DispatchClicks.
   void RenderIfNeeded();
   void DispatchClicks();
+  /// Draws the tool tip when it is due and nothing else is on top.
+  void DrawToolTip();
   void UploadPicture(const Rect& changed);
   void BuildFrame(std::vector<int>& clicks);
   /// Draws the picture and `draw_data` over the whole window and shows it.
@@ -253,6 +258,9 @@ class SdlPlatform final : public Platform {
   int frames_presented_ = 0;
   static constexpr int kTracedFrames = 8;
   std::vector<int> pending_clicks_;
+  ToolTip tool_tip_;
+  // The tip asked for is not yet due: a frame is wanted when it is.
+  bool tool_tip_waits_ = false;
   // The message box on show in the game's window, if any.
   MessageBoxState* message_box_ = nullptr;
   // The dialog on show, if any; the engine owns it.

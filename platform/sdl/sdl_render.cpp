@@ -16,6 +16,9 @@ namespace tallow {
 
 namespace {
 
+// How far the tool tip stands from the pointer, in window pixels.
+constexpr int kToolTipOffset = 16;
+
 // FNV-1a over bytes, to tell one frame's drawing from the last presented.
 void HashBytes(uint64_t& hash, const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -55,8 +58,43 @@ PictureArea SdlPlatform::CurrentPictureArea() const {
   return PlacePicture(scale_filter_, 0, bar, width, height - bar);
 }
 
+void SdlPlatform::SetToolTip(std::string_view text) {
+  if (!tool_tip_.Set(text, TickCount())) return;
+  menu_font_.WantText(text);
+  tool_tip_waits_ = !text.empty();
+  // A tip that changed or went is taken off at once.
+  ui_frames_ = std::max(ui_frames_, 1);
+}
+
+// The tip sits below and right of the pointer, or left of it where the
+// window ends. The pointer is SDL's: ImGui's own may still be where the last
+// click was when the pointer jumped onto the button.
+void SdlPlatform::DrawToolTip() {
+  const std::string_view text = tool_tip_.ShownAt(TickCount());
+  if (text.empty() || dialog_ || message_box_) return;
+  if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)) return;
+  int mouse_x = 0;
+  int mouse_y = 0;
+  SDL_GetMouseState(&mouse_x, &mouse_y);
+  const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+  const float width = size.x + 2.0f * ImGui::GetStyle().WindowPadding.x;
+  const bool fits_right = mouse_x + kToolTipOffset + width <= ImGui::GetIO().DisplaySize.x;
+  const ImVec2 at(static_cast<float>(fits_right ? mouse_x + kToolTipOffset : mouse_x - kToolTipOffset / 2),
+                  static_cast<float>(mouse_y + kToolTipOffset));
+  ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(fits_right ? 0.0f : 1.0f, 0.0f));
+  ImGui::BeginTooltip();
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  // ImGui measures a new tooltip over its first frame before it shows it.
+  if (ImGui::GetCurrentWindow()->Hidden) ui_frames_ = std::max(ui_frames_, 1);
+  ImGui::EndTooltip();
+}
+
 void SdlPlatform::RenderIfNeeded() {
   if (in_render_ || !imgui_ready_) return;
+  if (tool_tip_waits_ && static_cast<int32_t>(TickCount() - tool_tip_.DueAt()) >= 0) {
+    tool_tip_waits_ = false;
+    ui_frames_ = std::max(ui_frames_, 1);
+  }
   const Rect changed = picture_.TakeChanged();
   if (!changed.Empty()) {
     UploadPicture(changed);
@@ -191,6 +229,7 @@ void SdlPlatform::BuildFrame(std::vector<int>& clicks) {
   } else if (message_box_) {
     DrawMessageWindow(*message_box_);
   }
+  DrawToolTip();
   const bool any_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
   // A menu list that closed would leave its title in the bar focused and
   // lit: the focus goes back to the picture, where the player's clicks go.

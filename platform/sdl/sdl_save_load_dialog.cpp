@@ -35,6 +35,11 @@ constexpr float kWindowWidth = 760.0f;
 constexpr float kWindowHeight = 410.0f;
 constexpr float kTableWidth = 560.0f;
 constexpr float kTableHeight = 300.0f;
+// The least the dialog keeps clear of the picture's edges on each side.
+constexpr float kPictureMargin = 4.0f;
+// The columns whose texts are the player's or the story's, narrowed first
+// (last to first) when the list cannot be as wide as its texts.
+constexpr std::array<int, 2> kNarrowedColumns = {3, 2};
 
 void CopyToField(const std::string& utf8, std::array<char, 256>& field) {
   const size_t n = std::min(utf8.size(), field.size() - 1);
@@ -90,13 +95,15 @@ SaveLoadDialogView::FrameResult SaveLoadDialogView::Draw(SaveLoadDialog& dialog,
   FrameResult result;
   const char* caption = dialog.mode() == SaveLoadMode::Save ? kSaveCaption : kLoadCaption;
   const std::string title = std::string(caption) + kWindowId;
-  if (!BeginDialogWindow(title.c_str(), area, kWindowWidth, kWindowHeight, ImGuiWindowFlags_NoScrollbar)) {
+  RefreshRowTexts(dialog);
+  const float table_width = LayOutColumns(area);
+  const float window_width = kWindowWidth + table_width - kTableWidth;
+  if (!BeginDialogWindow(title.c_str(), area, window_width, kWindowHeight, ImGuiWindowFlags_NoScrollbar)) {
     return result;
   }
   result.visible = DialogWindowVisible();
-  RefreshRowTexts(dialog);
   ImGui::TextUnformatted(caption);
-  DrawTable(dialog, kTableHeight);
+  DrawTable(dialog, table_width, kTableHeight);
   ImGui::SameLine();
   DrawThumbnail(dialog, renderer);
   if (DrawCommentField(dialog, kTableWidth - ImGui::CalcTextSize(kStoreCaption).x - 24.0f)) {
@@ -126,22 +133,47 @@ std::array<float, SaveLoadDialog::kColumns> SaveLoadDialogView::FittedColumnWidt
   return widths;
 }
 
-void SaveLoadDialogView::DrawTable(SaveLoadDialog& dialog, float height) {
-  const ImGuiTableFlags flags = ImGuiTableFlags_Sortable | ImGuiTableFlags_SortTristate |
-                                ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
-                                ImGuiTableFlags_ScrollX | ImGuiTableFlags_Resizable | ImGuiTableFlags_SizingFixedFit;
-  fresh_table_ = false;
-  if (widths_serial_ != dialog.rows_serial() || !widths_current_) {
-    const std::array<float, SaveLoadDialog::kColumns> widths = FittedColumnWidths();
-    fresh_table_ = widths != column_widths_;
-    if (fresh_table_) ++table_generation_;
-    column_widths_ = widths;
-    widths_serial_ = dialog.rows_serial();
+float SaveLoadDialogView::LayOutColumns(const PictureArea& area) {
+  if (widths_serial_ != rows_serial_ || !widths_current_) {
+    fitted_widths_ = FittedColumnWidths();
+    widths_serial_ = rows_serial_;
     widths_current_ = true;
   }
-  // A table keeps the widths it was first given: a new one takes new texts' widths.
+  // Around each column its cell padding and a border line; beside them the
+  // list's two outer borders and its vertical scroll bar.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float extras = SaveLoadDialog::kColumns * (2.0f * style.CellPadding.x + 1.0f) + 2.0f + style.ScrollbarSize;
+  float needed = extras;
+  for (const float width : fitted_widths_) needed += width;
+  const float widest = std::max(kTableWidth, static_cast<float>(area.width) - 2.0f * kPictureMargin -
+                                                 (kWindowWidth - kTableWidth));
+  const float table_width = std::clamp(needed, kTableWidth, widest);
+  std::array<float, SaveLoadDialog::kColumns> widths = fitted_widths_;
+  float excess = needed - table_width;
+  const float padding = 2.0f * style.CellPadding.x + ImGui::GetFontSize();
+  for (const int column : kNarrowedColumns) {
+    if (excess <= 0.0f) break;
+    const float header = ImGui::CalcTextSize(kColumnCaptions[column]).x + padding;
+    const float cut = std::min(excess, std::max(0.0f, widths[column] - header));
+    widths[column] -= cut;
+    excess -= cut;
+  }
+  // Only headers wider than the whole list need it to scroll sideways.
+  scroll_sideways_ = excess > 0.0f;
+  // A table keeps the widths it was first given: new widths make a new one.
+  fresh_table_ = widths != column_widths_;
+  if (fresh_table_) ++table_generation_;
+  column_widths_ = widths;
+  return table_width;
+}
+
+void SaveLoadDialogView::DrawTable(SaveLoadDialog& dialog, float width, float height) {
+  const ImGuiTableFlags flags = ImGuiTableFlags_Sortable | ImGuiTableFlags_SortTristate |
+                                ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
+                                (scroll_sideways_ ? ImGuiTableFlags_ScrollX : 0) | ImGuiTableFlags_Resizable |
+                                ImGuiTableFlags_SizingFixedFit;
   const std::string id = "slots##" + std::to_string(table_generation_);
-  if (!ImGui::BeginTable(id.c_str(), SaveLoadDialog::kColumns, flags, ImVec2(kTableWidth, height))) return;
+  if (!ImGui::BeginTable(id.c_str(), SaveLoadDialog::kColumns, flags, ImVec2(width, height))) return;
   ImGui::TableSetupScrollFreeze(1, 1);
   for (int column = 0; column < SaveLoadDialog::kColumns; ++column) {
     ImGui::TableSetupColumn(kColumnCaptions[column], ImGuiTableColumnFlags_WidthFixed, column_widths_[column]);

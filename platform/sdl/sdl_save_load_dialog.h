@@ -42,9 +42,15 @@ class SaveLoadDialogView {
   void Release();
 
  private:
-  void DrawTable(SaveLoadDialog& dialog, float height);
+  void DrawTable(SaveLoadDialog& dialog, float width, float height);
   /// Each column's width for its widest text (at least its usual width).
   std::array<float, SaveLoadDialog::kColumns> FittedColumnWidths() const;
+  /// The list's width for `area`: its columns' texts and the vertical scroll
+  /// bar, at least the usual width and no wider than the picture allows.
+  /// Sets column_widths_ to the widths drawn: the fitted ones, with the
+  /// chapter and comment columns narrowed (never below their headers) where
+  /// the list cannot be wide enough, so every header is seen whole.
+  float LayOutColumns(const PictureArea& area);
   void FollowSortClicks(SaveLoadDialog& dialog);
   void DrawThumbnail(const SaveLoadDialog& dialog, SDL_Renderer* renderer);
   /// The comment field; true when its text changed.
@@ -62,11 +68,13 @@ class SaveLoadDialogView {
   std::vector<std::array<std::string, SaveLoadDialog::kColumns>> row_texts_;
   uint32_t rows_serial_ = 0;
   bool rows_current_ = false;
-  std::array<float, SaveLoadDialog::kColumns> column_widths_{};  ///< fitted to the rows' texts
+  std::array<float, SaveLoadDialog::kColumns> fitted_widths_{};  ///< fitted to the rows' texts
+  std::array<float, SaveLoadDialog::kColumns> column_widths_{};  ///< as drawn
   uint32_t widths_serial_ = 0;   ///< the rows' serial the widths were fitted to
   bool widths_current_ = false;
   int table_generation_ = 0;     ///< names a new table whenever the widths change
   bool fresh_table_ = false;     ///< this frame's table is new: its sort shows no click
+  bool scroll_sideways_ = false; ///< the columns do not fit even narrowed
   std::array<char, 256> field_{};  ///< the comment as UTF-8 while it is edited
   bool field_active_ = false;
   int scrolled_to_ = -1;           ///< the selected row the list last scrolled to

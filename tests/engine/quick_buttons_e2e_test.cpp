@@ -117,6 +117,39 @@ TEST(QuickButtonsRun, TheSkipButtonIsNotOfferedOnUnreadTextWhileSeenIsOn) {
   EXPECT_EQ(f.vars.S[60], 2);
 }
 
+// The engine asks the platform for the tip of the button under the pointer
+// (the state dump shows it); a window shows it after 0.6 s of rest, another
+// button waits afresh, and a click on the button takes the tip away.
+TEST(QuickButtonsRun, TheButtonUnderARestingPointerNamesItselfInATip) {
+  ButtonRun run("!S000=0\n最初の頁。\n\\\n");
+  run.RunToWait();
+  TForm1& f = *run.form;
+  HeadlessPlatform& window = *run.platform;
+  f.PBMouseMove(kButtonX, ButtonY(kLoadTop));
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "クイックロード (F9)");
+  EXPECT_EQ(f.frame_loop.tool_tip(), "クイックロード (F9)");
+  window.Sleep(599);
+  EXPECT_EQ(window.tool_tip(), "") << "not yet";
+  window.Sleep(1);
+  EXPECT_EQ(window.tool_tip(), "クイックロード (F9)");
+
+  f.PBMouseMove(kButtonX, ButtonY(kAutoTop));
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "オート (F7)");
+  EXPECT_EQ(window.tool_tip(), "") << "another button waits afresh";
+  f.PBMouseDown(MouseButton::Left, kButtonX, ButtonY(kAutoTop));
+  f.PBMouseUp(MouseButton::Left, kButtonX, ButtonY(kAutoTop));
+  ASSERT_NE(f.vars.S[26], 0) << "auto mode on";
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "") << "clicked";
+
+  f.PBMouseMove(kButtonX, ButtonY(kLoadTop));
+  f.PBMouseMove(300, 300);
+  f.frame_loop.SyncToolTip();
+  EXPECT_EQ(window.tool_tip_asked(), "") << "off the panel";
+}
+
 TEST(QuickButtonsRun, TheAutoButtonAndItsKeys) {
   ButtonRun run("最初の頁。\n\\\n");
   run.RunToWait();

@@ -165,6 +165,51 @@ TEST_F(DemoRecollection, ADoubleClickReplaysTheSceneAndVendComesBack) {
       << "the title's place came back";
 }
 
+// A first press on a seen scene only picks it up for dragging: released
+// over the grid it is put back and nothing plays. A second press plays it
+// while the double-click countdown (5 ticks of 55 ms) runs, and not after.
+TEST_F(DemoRecollection, OnlyAPressWithinTheDoubleClickCountdownPlaysTheScene) {
+  const struct {
+    const char* clicks;
+    bool plays;
+  } cases[] = {
+      {"7000 click 196 205\n", false},
+      {"7000 click 196 205\n7150 click 196 205\n", true},
+      {"7000 click 196 205\n7450 click 196 205\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    demo_->Play(8000, OpenScreen() + c.clicks);
+    EXPECT_EQ(demo_->form->play.SceneOrigin, c.plays ? 2 : 0);
+    EXPECT_FALSE(demo_->screen().dragging());
+    const RecollectionData& data = demo_->form->saves.recollection;
+    EXPECT_EQ(data.slots[0][0], 0) << "dropped on the grid: no slot took it";
+  }
+}
+
+// The demo's game folder comes with kaiso.dat: its ten slots are empty and
+// named in Japanese, and the screen shows the first name.
+TEST_F(DemoRecollection, TheShippedRecordsNameEverySlotInJapanese) {
+  demo_->BackToEndOfStory();
+  std::filesystem::copy_file(std::string(TALLOW_BINARY_DIR) + "/demo-game/kaiso.dat", demo_->folder.Sub("saves/kaiso.dat"),
+                             std::filesystem::copy_options::overwrite_existing);
+  demo_->Play(7000, OpenScreen(), true);
+  ASSERT_EQ(demo_->form->gates.GameMode, kModeRecollection);
+  const RecollectionData& data = demo_->form->saves.recollection;
+  for (int slot = 0; slot < kRecordSlots; ++slot) {
+    EXPECT_EQ(SjisToUtf8(RecordSlotName(data, slot)), "思い出 " + std::to_string(slot + 1));
+    EXPECT_TRUE(std::all_of(data.slots[slot].begin(), data.slots[slot].end(), [](int32_t e) { return e == 0; }));
+  }
+  Surface window;
+  demo_->platform->ReadWindow(window);
+  const Surface base = DemoPicture("ss_kaiso");
+  int ink = 0;
+  for (int y = 562; y < 583; ++y) {
+    ink += std::equal(window.Row(y) + 84 * 3, window.Row(y) + 400 * 3, base.Row(y) + 84 * 3) ? 0 : 1;
+  }
+  EXPECT_GT(ink, 5) << "the slot's name is drawn in its area";
+}
+
 // The title's menu looks the same however the player comes back to it:
 // after a replayed scene (whose text is in the window layout) as at a start,
 // each row clear of the next.

@@ -30,6 +30,24 @@ TEST(QuickButtonTable, FunctionKeysAndLooks) {
   EXPECT_EQ(QuickLookOffset(5), 0);
 }
 
+TEST(QuickButtonTable, EachTipNamesTheButtonAndItsFunctionKey) {
+  const struct {
+    int button;
+    const char* tip;
+  } cases[] = {
+      {0, ""},
+      {kQuickSkip, "スキップ (F5)"},
+      {kQuickHide, "ウィンドウ消去 (F10)"},
+      {kQuickSave, "クイックセーブ (F12)"},
+      {kQuickLoad, "クイックロード (F9)"},
+      {kQuickBacklog, "バックログ (F4)"},
+      {kQuickVoice, "音声再生 (F11)"},
+      {kQuickConfig, "設定 (F1)"},
+      {13, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuickButtonTip(c.button), c.tip) << c.button;
+}
+
 QuickButtonSituation Story() {
   QuickButtonSituation s;
   s.lock_level = 0;

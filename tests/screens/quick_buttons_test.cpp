@@ -194,6 +194,34 @@ TEST_F(QuickButtonsTest, HoverLightsOneButtonAtATimeAndKeepsHiddenOnesHidden) {
   EXPECT_TRUE(host.actions.empty());
 }
 
+// The tip follows the button under the pointer, but not a hidden one; a
+// click on it takes it away until another is pointed at, and a closed
+// window or another mode shows none.
+TEST_F(QuickButtonsTest, TheTipNamesThePointedButtonUntilItIsClicked) {
+  vars.S[60 + kQuickHide - 1] = kQuickHiddenBit;
+  buttons.Hover(600, ButtonY(kQuickSave));
+  EXPECT_EQ(buttons.TipButton(), kQuickSave);
+  buttons.Hover(600, ButtonY(kQuickHide));
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "hidden";
+
+  buttons.Hover(600, ButtonY(kQuickVoice));
+  EXPECT_TRUE(buttons.Click());
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "clicked";
+  buttons.Hover(605, ButtonY(kQuickVoice) + 2);
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "still on the clicked button";
+  buttons.Hover(600, ButtonY(kQuickSave));
+  EXPECT_EQ(buttons.TipButton(), kQuickSave) << "another button";
+
+  host.world.window_shown = false;
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "the window closed under a resting pointer";
+  host.world.window_shown = true;
+  host.world.game_mode = 4;
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "the map";
+  host.world.game_mode = 0;
+  buttons.ResetHover();
+  EXPECT_EQ(buttons.TipButton(), kQuickNone) << "the pointer left the picture";
+}
+
 TEST_F(QuickButtonsTest, TheAutoButtonTogglesKeepingTheLevel) {
   const struct {
     int32_t level, last;
