@@ -1,0 +1,109 @@
+// Self-voicing and the clipboard on the headless engine: what the page,
+// the choices and the notices say, the game's voice winning, a press
+// cutting the speech, Shift+V and Shift+C, and the state dump's record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/state_dump.h"
+#include "tests/engine/story_fixture.h"
+
+namespace tallow {
+namespace {
+
+using testing_support::StoryRun;
+
+// The utterances as "text" (with " [cut]" when cut short), notices left out.
+std::vector<std::string> Said(StoryRun& run) {
+  std::vector<std::string> said;
+  for (const Utterance& u : run.platform->speech().Spoken()) said.push_back(u.text + (u.cut ? " [cut]" : ""));
+  return said;
+}
+
+// A story with voicing stored on and the text shown at once.
+StoryRun Voiced(const std::string& main) {
+  StoryRun run(main);
+  run.SetSetting("SelfVoicing", 1);
+  run.SetSetting("Delay", 1);
+  return run;
+}
+
+TEST(ReadingAidsRun, APageIsReadOnceItWaitsWithItsSpeakerFirst) {
+  StoryRun run = Voiced("!S028=1\n>花子\n「こんにちは」\n風が吹いた。\n\\\nEnglish page.\n\\");
+  run.Start(1000);
+  EXPECT_EQ(Said(run), (std::vector<std::string>{"花子: 「こんにちは」", "風が吹いた。"}));
+  const auto spoken = run.platform->speech().Spoken();
+  EXPECT_EQ(spoken[0].language, "ja");
+  const std::string dump = StateDumpJson(*run.form);
+  EXPECT_NE(dump.find(R"("Spoken":[{"text":"花子: 「こんにちは」","lang":"ja","cut":false})"), std::string::npos) << dump;
+}
+
+TEST(ReadingAidsRun, WithVoicingOffNothingIsSaid) {
+  StoryRun run("!S028=1\n風が吹いた。\n\\");
+  run.SetSetting("Delay", 1);
+  run.Start(1000);
+  EXPECT_TRUE(Said(run).empty());
+}
+
+TEST(ReadingAidsRun, TheVoicedLineIsLeftToTheVoiceAndTheRestWaitsForItsEnd) {
+  const std::string main = "!S028=1\n>花子\n*cv T0001\n「こんにちは」\n風が吹いた。\n\\";
+  StoryRun early = Voiced(main);
+  early.SetVoices({"T0001"});
+  early.Start(300);
+  ASSERT_TRUE(early.form->sound.SlotPlaying(0));
+  EXPECT_TRUE(Said(early).empty()) << "nothing is said over the voice";
+
+  StoryRun late = Voiced(main);
+  late.SetVoices({"T0001"});
+  late.Start(8000);
+  EXPECT_EQ(Said(late), (std::vector<std::string>{"風が吹いた。"}));
+}
+
+TEST(ReadingAidsRun, AClickCutsTheSpeechAndTheNextPageIsRead) {
+  StoryRun run = Voiced("!S028=1\nとても長い一行目の文章がここに続いています。\n\\\n二頁目。\n\\");
+  run.Start(3000, "800 click 400 300");
+  EXPECT_EQ(Said(run), (std::vector<std::string>{"とても長い一行目の文章がここに続いています。 [cut]", "二頁目。"}));
+  EXPECT_NE(StateDumpJson(*run.form).find(R"("cut":true)"), std::string::npos);
+}
+
+TEST(ReadingAidsRun, ChoicesAreReadAsTheFocusReachesThemAndTheOneTaken) {
+  std::string config = testing_support::kStoryConfig;
+  config.erase(config.rfind("END"));
+  config += "SELECT_Y_POS:300\nSELECT_Y_PITCH:50\nSELECT_EXPAND:0\nEND\n";
+  StoryRun run("*select\n{左へ行く\n!V010=1\n{右へ行く\n!V010=2\n}\n", {{"_config", config}});
+  run.SetSetting("SelfVoicing", 1);
+  run.Start(3000, "500 move 400 270\n520 move 400 320\n1500 click 400 320");
+  EXPECT_EQ(Said(run), (std::vector<std::string>{"左へ行く [cut]", "右へ行く [cut]", "右へ行く"}));
+  EXPECT_EQ(run.form->vars.V[10], 2);
+}
+
+TEST(ReadingAidsRun, ShiftVTogglesVoicingStoredAndLeavesAutoModeAlone) {
+  StoryRun run("!S028=1\n風が吹いた。\n\\");
+  run.SetSetting("Delay", 1);
+  run.Start(2000, "500 key Left Shift\n510 char V\n520 keyup Left Shift");
+  EXPECT_EQ(run.form->settings.SelfVoicing, 1);
+  EXPECT_EQ(run.form->vars.S[26], 0) << "Shift's own press does not start auto mode in a chord";
+  EXPECT_EQ(Said(run), (std::vector<std::string>{"読み上げ：オン"}));
+  SettingsStore store(run.options.config_dir + "/registry.ini");
+  store.OpenSettings(testing_support::kStorySettingsKey, testing_support::kStoryGameId);
+  EXPECT_EQ(store.ReadSettingInt("SelfVoicing", 0), 1);
+}
+
+TEST(ReadingAidsRun, ShiftCCopiesThePageAndAutoCopyEveryNewPage) {
+  StoryRun manual("!S028=1\n>花子\n「一」\n二。\n\\\n三。\n\\");
+  manual.SetSetting("Delay", 1);
+  manual.Start(1000, "500 key Left Shift\n510 char C\n520 keyup Left Shift");
+  EXPECT_EQ(manual.platform->ClipboardText(), "花子: 「一」\n二。");
+  EXPECT_NE(StateDumpJson(*manual.form).find(R"("Clipboard":"花子: 「一」\n二。")"), std::string::npos);
+  EXPECT_EQ(manual.form->gates.ConfigScreenOpen, false) << "Shift+C is not the C key";
+
+  StoryRun automatic("!S028=1\n一。\n\\\n二。\n\\");
+  automatic.SetSetting("Delay", 1);
+  automatic.SetSetting("AutoCopy", 1);
+  automatic.Start(1000, "500 click 400 300");
+  EXPECT_EQ(automatic.platform->ClipboardText(), "二。");
+}
+
+}  // namespace
+}  // namespace tallow
