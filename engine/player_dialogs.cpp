@@ -33,6 +33,7 @@ void TForm1::RedrawTextLook() {
 
 void TForm1::ApplyDialogSettings() {
   if (settings_dialog.text_changed()) RedrawTextLook();
+  reading.ApplyVoiceSettings();
   settings.Delay = ReadSettingValue(settings_store, "Delay", settings.Delay);
   settings.GMode = ReadSettingValue(settings_store, "GMode", settings.GMode);
   if (!settings_dialog.Changed(SettingsControl::ScreenMode)) return;
