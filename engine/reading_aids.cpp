@@ -24,6 +24,17 @@ bool IsJapanese(char32_t c) {
          (c >= 0xFF00 && c <= 0xFFEF);    // full-width and half-width forms
 }
 
+// The characters of a grid row: empty columns and the empty second byte
+// of a one-byte character hold NUL and are left out.
+std::string RowCharacters(const TextGrid& grid, int row) {
+  std::string text;
+  for (int column = 0; column < kGridColumns; ++column) {
+    const char c = grid.text[static_cast<size_t>(TextGrid::Offset(row, column))];
+    if (c != '\0') text += c;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string_view SpeechLanguage(std::string_view utf8) {
@@ -137,7 +148,7 @@ std::string ReadingAids::PageText() const {
   const bool named = f.vars.S[kFullScreenLayoutVar] == 0;
   std::string text;
   for (int row = named ? 1 : 0; row < kGridRows; ++row) {
-    const std::string_view sjis = grid.RowText(row);
+    const std::string sjis = RowCharacters(grid, row);
     if (sjis.empty()) continue;
     if (!text.empty()) text += '\n';
     text += SjisToUtf8(sjis);

@@ -3,6 +3,7 @@
 // cutting the speech, Shift+V and Shift+C, and the state dump's record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,15 @@ std::vector<std::string> Said(StoryRun& run) {
   return said;
 }
 
-// A story with voicing stored on and the text shown at once.
-StoryRun Voiced(const std::string& main) {
-  StoryRun run(main);
+// Voicing stored on and the text shown at once.
+void VoiceOn(StoryRun& run) {
   run.SetSetting("SelfVoicing", 1);
   run.SetSetting("Delay", 1);
-  return run;
 }
 
 TEST(ReadingAidsRun, APageIsReadOnceItWaitsWithItsSpeakerFirst) {
-  StoryRun run = Voiced("!S028=1\n>花子\n「こんにちは」\n風が吹いた。\n\\\nEnglish page.\n\\");
+  StoryRun run("!S028=1\n>花子\n「こんにちは」\n風が吹いた。\n\\\nEnglish page.\n\\");
+  VoiceOn(run);
   run.Start(1000);
   EXPECT_EQ(Said(run), (std::vector<std::string>{"花子: 「こんにちは」", "風が吹いた。"}));
   const auto spoken = run.platform->speech().Spoken();
@@ -48,20 +48,23 @@ TEST(ReadingAidsRun, WithVoicingOffNothingIsSaid) {
 
 TEST(ReadingAidsRun, TheVoicedLineIsLeftToTheVoiceAndTheRestWaitsForItsEnd) {
   const std::string main = "!S028=1\n>花子\n*cv T0001\n「こんにちは」\n風が吹いた。\n\\";
-  StoryRun early = Voiced(main);
+  StoryRun early(main);
+  VoiceOn(early);
   early.SetVoices({"T0001"});
   early.Start(300);
   ASSERT_TRUE(early.form->sound.SlotPlaying(0));
   EXPECT_TRUE(Said(early).empty()) << "nothing is said over the voice";
 
-  StoryRun late = Voiced(main);
+  StoryRun late(main);
+  VoiceOn(late);
   late.SetVoices({"T0001"});
   late.Start(8000);
   EXPECT_EQ(Said(late), (std::vector<std::string>{"風が吹いた。"}));
 }
 
 TEST(ReadingAidsRun, AClickCutsTheSpeechAndTheNextPageIsRead) {
-  StoryRun run = Voiced("!S028=1\nとても長い一行目の文章がここに続いています。\n\\\n二頁目。\n\\");
+  StoryRun run("!S028=1\nとても長い一行目の文章がここに続いています。\n\\\n二頁目。\n\\");
+  VoiceOn(run);
   run.Start(3000, "800 click 400 300");
   EXPECT_EQ(Said(run), (std::vector<std::string>{"とても長い一行目の文章がここに続いています。 [cut]", "二頁目。"}));
   EXPECT_NE(StateDumpJson(*run.form).find(R"("cut":true)"), std::string::npos);
@@ -72,8 +75,12 @@ TEST(ReadingAidsRun, ChoicesAreReadAsTheFocusReachesThemAndTheOneTaken) {
   config.erase(config.rfind("END"));
   config += "SELECT_Y_POS:300\nSELECT_Y_PITCH:50\nSELECT_EXPAND:0\nEND\n";
   StoryRun run("*select\n{左へ行く\n!V010=1\n{右へ行く\n!V010=2\n}\n", {{"_config", config}});
+  // Option pictures of 300 x 40 over their opaque mask give the bands their size.
+  Surface option(300, 80);
+  for (int y = 40; y < 80; ++y) std::fill_n(option.Row(y), 300 * 3, uint8_t{255});
+  run.SetPictures({{"sys_sw", option}, {"sys_sw2", option}});
   run.SetSetting("SelfVoicing", 1);
-  run.Start(3000, "500 move 400 270\n520 move 400 320\n1500 click 400 320");
+  run.Start(3000, "500 move 400 270\n520 move 400 320\n800 click 400 320");
   EXPECT_EQ(Said(run), (std::vector<std::string>{"左へ行く [cut]", "右へ行く [cut]", "右へ行く"}));
   EXPECT_EQ(run.form->vars.V[10], 2);
 }
@@ -95,7 +102,7 @@ TEST(ReadingAidsRun, ShiftCCopiesThePageAndAutoCopyEveryNewPage) {
   manual.SetSetting("Delay", 1);
   manual.Start(1000, "500 key Left Shift\n510 char C\n520 keyup Left Shift");
   EXPECT_EQ(manual.platform->ClipboardText(), "花子: 「一」\n二。");
-  EXPECT_NE(StateDumpJson(*manual.form).find(R"("Clipboard":"花子: 「一」\n二。")"), std::string::npos);
+  EXPECT_NE(StateDumpJson(*manual.form).find(R"("Clipboard":"花子: 「一」\u000a二。")"), std::string::npos);
   EXPECT_EQ(manual.form->gates.ConfigScreenOpen, false) << "Shift+C is not the C key";
 
   StoryRun automatic("!S028=1\n一。\n\\\n二。\n\\");
