@@ -35,6 +35,18 @@ std::string RowCharacters(const TextGrid& grid, int row) {
   return text;
 }
 
+// `utf8` without the blanks (ASCII and ideographic) that lay out the page.
+std::string_view WithoutLayoutBlanks(std::string_view utf8) {
+  constexpr std::string_view kWideBlank = "\u3000";
+  for (;;) {
+    if (utf8.starts_with(' ')) utf8.remove_prefix(1);
+    else if (utf8.starts_with(kWideBlank)) utf8.remove_prefix(kWideBlank.size());
+    else if (utf8.ends_with(' ')) utf8.remove_suffix(1);
+    else if (utf8.ends_with(kWideBlank)) utf8.remove_suffix(kWideBlank.size());
+    else return utf8;
+  }
+}
+
 }  // namespace
 
 std::string_view SpeechLanguage(std::string_view utf8) {
@@ -103,6 +115,7 @@ void ReadingAids::ReadFocusedOption() {
 }
 
 void ReadingAids::Speak(std::string_view utf8) {
+  utf8 = WithoutLayoutBlanks(utf8);
   if (utf8.empty()) return;
   SpeechOutput* speech = form_.platform.Speech();
   if (speech == nullptr || !speech->IsAvailable()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reading_aids.h"
 #include "engine/state_dump.h"
 #include "tests/engine/story_fixture.h"
 
@@ -29,7 +30,7 @@ void VoiceOn(StoryRun& run) {
 }
 
 TEST(ReadingAidsRun, APageIsReadOnceItWaitsWithItsSpeakerFirst) {
-  StoryRun run("!S028=1\n>花子\n「こんにちは」\n風が吹いた。\n\\\nEnglish page.\n\\");
+  StoryRun run("!S028=1\n>花子\n「こんにちは」\n　　風が吹いた。  \n\\\nEnglish page.\n\\");
   VoiceOn(run);
   run.Start(1000);
   EXPECT_EQ(Said(run), (std::vector<std::string>{"花子: 「こんにちは」", "風が吹いた。"}));
@@ -37,6 +38,18 @@ TEST(ReadingAidsRun, APageIsReadOnceItWaitsWithItsSpeakerFirst) {
   EXPECT_EQ(spoken[0].language, "ja");
   const std::string dump = StateDumpJson(*run.form);
   EXPECT_NE(dump.find(R"("Spoken":[{"text":"花子: 「こんにちは」","lang":"ja","cut":false})"), std::string::npos) << dump;
+}
+
+TEST(ReadingAids, JapaneseTextIsTaggedJaAndOtherTextEn) {
+  struct Case {
+    const char* text;
+    const char* lang;
+  };
+  const Case cases[] = {
+      {"Hello, world.", "en"}, {"Hello 世界", "ja"}, {"ｱｲｳ", "ja"},   {"「」", "ja"},
+      {"ÀÉ ñ", "en"},          {"", "en"},           {"\xE3\x81", "en"},  // a cut sequence reads as nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(SpeechLanguage(c.text), c.lang) << c.text;
 }
 
 TEST(ReadingAidsRun, WithVoicingOffNothingIsSaid) {
