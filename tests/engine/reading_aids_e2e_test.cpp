@@ -125,5 +125,31 @@ TEST(ReadingAidsRun, ShiftCCopiesThePageAndAutoCopyEveryNewPage) {
   EXPECT_EQ(automatic.platform->ClipboardText(), "二。");
 }
 
+TEST(ReadingAidsRun, HighContrastDrawsAnOpaqueDarkWindowWithWhiteText) {
+  // A solid blue scene behind the window; colour code 2 (red) for the last two characters.
+  StoryRun run("*gra S248 4\n!S028=1\nあいう[col 2]えお\n\\");
+  run.SetSetting("Delay", 1);
+  run.SetSetting("HighContrast", 1);
+  const std::vector<Surface> shots = testing_support::PlayWithScreenshots(run, 1000, "", {800}).shots;
+  ASSERT_EQ(shots.size(), 1u);
+  const auto pixel = [&](int x, int y) {
+    const uint8_t* p = shots[0].Row(y) + x * 3;
+    return (p[2] << 16) | (p[1] << 8) | p[0];
+  };
+  EXPECT_EQ(pixel(10, 590), 0x101010) << "the backdrop is opaque and dark whatever the scene";
+  int white = 0;
+  int light_red = 0;
+  for (int y = 490; y < 530; ++y) {  // the first text row
+    for (int x = 60; x < 220; ++x) {
+      const int p = pixel(x, y);
+      white += (p & 0xF0F0F0) == 0xF0F0F0;  // the glyph's full ink
+      const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      light_red += r >= 0xF0 && g >= 0x70 && g <= 0x90 && b >= 0x70 && b <= 0x90;  // red lifted to (255, 128, 128)
+    }
+  }
+  EXPECT_GT(white, 20) << "the text is white";
+  EXPECT_GT(light_red, 20) << "the red colour code is kept, lifted towards white";
+}
+
 }  // namespace
 }  // namespace tallow
