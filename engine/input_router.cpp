@@ -514,11 +514,10 @@ void InputRouter::FormKeyDown(Key key) {
 
 void InputRouter::FormKeyUp(Key key) {
   TForm1& f = form_;
-  if (key == Key::Shift) {
-    shift_held_ = false;
-    before_shift_.kept = false;
-  }
+  if (key == Key::Shift) shift_held_ = false;
   if (key == Key::Control) control_held_ = false;
+  // Either key may be the auto toggle (CS_SWAP): its release ends the chord's window.
+  if (key == Key::Shift || key == Key::Control) before_shift_.kept = false;
   if (f.gates.BacklogOpen) return;
   if (SwapShiftAndControl(key) != Key::Control) return;
   f.vars.S[kSkipIndicatorVar] = 0;
