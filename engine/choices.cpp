@@ -246,6 +246,7 @@ void Choices::TakeChoice(MouseButton) {
   const bool replayed = std::exchange(replaying_take_, false);
   if (mode == 0 || mode == kSelectionTreeMode) return;  // the tree takes its own clicks
   if (HoverIndex <= 0) return;
+  f.reading.SpeakNow(SjisToUtf8(table.options[static_cast<size_t>(HoverIndex)].Text()));
 
   if (!f.vars.String(kCustomSoundName).empty()) {
     if (!Skipping()) f.sound.PlaySoundByName(f.vars.String(kTakeSoundName));

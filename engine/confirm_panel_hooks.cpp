@@ -22,6 +22,7 @@ PanelClick ToPanelClick(MouseButton button) {
 
 void TForm1::ShowConfirmPanel(std::string_view question, int kind) {
   confirm_panel.Show(Utf8ToSjis(question), kind);
+  reading.SpeakNow(question);
 }
 
 void TForm1::DismissConfirmPanel() { confirm_panel.Dismiss(); }
@@ -31,7 +32,17 @@ void TForm1::ConfirmPanelMouse(MouseAction action, MouseButton button, int x, in
   if (action == MouseAction::Down) confirm_panel.Answer(ToPanelClick(button), false);
 }
 
-void TForm1::ShowTimedMessage(std::string_view sjis_text, int ms) { timed_message.Show(sjis_text, ms); }
+void TForm1::ShowTimedMessage(std::string_view sjis_text, int ms) {
+  timed_message.Show(sjis_text, ms);
+  reading.SpeakNow(SjisToUtf8(sjis_text));
+}
+
+MessageAnswer TForm1::ShowMessageBox(std::string_view text, std::string_view caption, MessageKind kind) {
+  reading.SpeakNow(std::string(caption) + ": " + std::string(text));
+  const MessageAnswer answer = platform.ShowMessage(text, caption, kind);
+  reading.Interrupt();
+  return answer;
+}
 
 void TForm1::ShowStorageNotices() {
   if (settings_store.write_failed()) storage_notices.Failed(StoredData::Settings);

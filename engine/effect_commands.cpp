@@ -16,6 +16,15 @@ bool EffectsCut(const TForm1& form) {
   return form.settings.EFX_CUT != 0 && form.interpreter.state.SkipState != 0;
 }
 
+// The player's NoFlashes: flashes, negatives and shakes become a plain cut
+// to the screen they would end on (photosensitivity). True when it did.
+bool PlainCutInstead(TForm1& form) {
+  if (form.settings.NoFlashes == 0) return false;
+  const Surface& screen = form.surfaces.ScreenSurface;
+  form.platform.CopyToWindow(screen, screen.Bounds(), 0, 0);
+  return true;
+}
+
 // "anim" is followed by "q" for the doubled player; either way one more
 // byte separates the keyword from its argument.
 int AnimCommand(TForm1& form, std::string_view line) {
@@ -42,10 +51,13 @@ int RunEffectCommand(TForm1& form, int opcode, std::span<char> line_buffer) {
       ShowDirectPicture(form, arg);
       return 0;
     case kCmdShake:
-      if (!EffectsCut(form)) ShakeScreen(form, arg);
+      if (!EffectsCut(form) && !PlainCutInstead(form)) ShakeScreen(form, arg);
       return 1;
     case kCmdSpecial:
-      if (!EffectsCut(form) && !arg.empty()) SpecialEffect(form, arg[0]);
+      if (EffectsCut(form) || arg.empty()) return 1;
+      // The flash ("0") and the jolt ("1") flicker the whole window.
+      if ((arg[0] == '0' || arg[0] == '1') && PlainCutInstead(form)) return 1;
+      SpecialEffect(form, arg[0]);
       return 1;
     case kCmdMovie:
       // A movie already seen is passed over while skipping, as read text is.
@@ -54,7 +66,7 @@ int RunEffectCommand(TForm1& form, int opcode, std::span<char> line_buffer) {
       // end instead of running (and drawing) behind it.
       return form.movie.Start(arg) ? 1 : 0;
     case kCmdEffect:
-      if (!EffectsCut(form)) form.frame_effects.EffectSequence(arg);
+      if (!EffectsCut(form) && !PlainCutInstead(form)) form.frame_effects.EffectSequence(arg);
       return 1;
     case kCmdBgAnim:
       form.frame_effects.FrameBackground(arg);

@@ -61,6 +61,7 @@ void FrameLoop::AppIdle() {
     }
     StoryPass(start);
     if (form_.Closed()) return;
+    form_.reading.Step();
     const int32_t auto_level = form_.vars.S[26];
     if (auto_level != 0) {
       // Auto mode paces the story by its level and skips the effect step. A
@@ -126,6 +127,7 @@ bool FrameLoop::NextPassesAreQuiet() const {
   if (gates.QuitRequested || gates.BacklogOpen || gates.ConfirmPanelKind != 0 || gates.ConfigScreenOpen) return false;
   if (form_.ShownDialog() || form_.platform.MenuLoopActive()) return false;
   if (st.SkipState != 0 || form_.vars.S[26] != 0 || form_.EffectAnimationActive()) return false;
+  if (form_.reading.Waiting()) return false;
   return StoryHeld();
 }
 
@@ -254,7 +256,7 @@ QuietTicks FrameLoop::Timer1Quiet() const {
   if (gates.GameMode == kModeRecollection) return {};
   if (gates.BacklogOpen || gates.PresentationBusy || gates.GameMode != kModeStory) return quiet;
   if (st.InteractionMode != 0 && gates.ConfirmPanelKind == 0) return {};
-  if (st.VoiceWait || st.PauseTimer != 0) return {};
+  if (st.VoiceWait || st.PauseTimer != 0 || form_.reading.Waiting()) return {};
   if (HoverWouldAct()) return {};
   if (st.WaitKind == 0) return quiet;
   if (form_.vars.S[26] != 0) return {};

@@ -482,6 +482,7 @@ void InputRouter::FormKeyDown(Key key) {
       RightClickAction();
       break;
     case Key::Shift:
+      before_shift_ = {st.SkipState, S[kAutoLevelVar], S[kLastAutoLevelVar], true};
       st.SkipState = 0;
       if (S[kLastAutoLevelVar] == 0) S[kLastAutoLevelVar] = 4;
       S[kAutoLevelVar] = S[kAutoLevelVar] != 0 ? 0 : S[kLastAutoLevelVar];
@@ -514,11 +515,28 @@ void InputRouter::FormKeyUp(Key key) {
   TForm1& f = form_;
   if (key == Key::Shift) shift_held_ = false;
   if (key == Key::Control) control_held_ = false;
+  // Either key may be the auto toggle (CS_SWAP): its release ends the chord's window.
+  if (key == Key::Shift || key == Key::Control) before_shift_.kept = false;
   if (f.gates.BacklogOpen) return;
   if (SwapShiftAndControl(key) != Key::Control) return;
   f.vars.S[kSkipIndicatorVar] = 0;
   f.interpreter.state.SkipState = 0;
   if (f.gates.GameMode == kModeStory && !f.gates.PresentationBusy) f.RedrawQuickButtons();
+}
+
+bool InputRouter::ShiftChord(char ch) {
+  if (!shift_held_ || ch < 'A' || ch > 'Z') return false;
+  // Shift went down first and switched auto mode as a press of its own;
+  // as part of a chord it leaves auto and skip mode as they were.
+  if (before_shift_.kept) {
+    TForm1& f = form_;
+    f.interpreter.state.SkipState = before_shift_.skip_state;
+    f.vars.S[kAutoLevelVar] = before_shift_.auto_level;
+    f.vars.S[kLastAutoLevelVar] = before_shift_.last_auto_level;
+    before_shift_.kept = false;
+    if (f.gates.GameMode == kModeStory && !f.gates.PresentationBusy) f.RedrawQuickButtons();
+  }
+  return true;
 }
 
 void InputRouter::OpenLogFromInput() {
@@ -555,6 +573,10 @@ void InputRouter::FormKeyPress(char ch) {
       return;
     case 'V':
     case 'v':
+      if (ShiftChord(ch)) {
+        f.reading.ToggleSelfVoicing();
+        return;
+      }
       f.sound.ReplayLastVoice();
       return;
     default:
@@ -578,6 +600,10 @@ void InputRouter::FormKeyPress(char ch) {
       break;
     case 'C':
     case 'c':
+      if (ShiftChord(ch)) {
+        f.reading.CopyPage();
+        break;
+      }
       OpenConfigFromMenu();
       break;
     case 'L':
@@ -716,6 +742,22 @@ void InputRouter::MenuClick(int id) {
       break;
     case kMenuHelp:
       ShowKeyHelp(f);
+      break;
+    case kMenuSelfVoicing:
+      f.reading.ToggleSelfVoicing();
+      break;
+    case kMenuCopyPage:
+      f.reading.CopyPage();
+      break;
+    case kMenuAutoCopy:
+      f.reading.ToggleSetting("AutoCopy", f.settings.AutoCopy, "自動コピー");
+      break;
+    case kMenuHighContrast:
+      f.reading.ToggleSetting("HighContrast", f.settings.HighContrast, "ハイコントラスト");
+      f.RedrawTextLook();
+      break;
+    case kMenuNoFlashes:
+      f.reading.ToggleSetting("NoFlashes", f.settings.NoFlashes, "フラッシュなし");
       break;
     case kSpeedButton5:
       f.screen_mode.SpeedButton5Click();

@@ -88,6 +88,9 @@ class InputRouter {
   /// Shows `items` as a pop-up menu at (x, y) and keeps them for the dump.
   void ShowPopup(const std::vector<MenuItem>& items, int x, int y);
   void StopReplaySounds();
+  /// Whether the typed capital `ch` comes with Shift held (Shift+V, Shift+C):
+  /// then what Shift's own press switched is put back.
+  bool ShiftChord(char ch);
 
   TForm1& form_;
   Surface panic_kept_;  ///< the screen the panic picture covers
@@ -95,6 +98,14 @@ class InputRouter {
   // which must not toggle skip or auto mode again.
   bool shift_held_ = false;
   bool control_held_ = false;
+  /// Skip and auto mode as they were before Shift's press switched auto mode.
+  struct BeforeShift {
+    int32_t skip_state = 0;
+    int32_t auto_level = 0;
+    int32_t last_auto_level = 0;
+    bool kept = false;
+  };
+  BeforeShift before_shift_;
 };
 
 }  // namespace tallow

@@ -24,6 +24,7 @@ constexpr std::string_view kHelpText =
     "  ↑ ↓ … 選択肢を選ぶ　　← … 前のページを見る（→ で次へ）\n"
     "  Backspace … バックログを開く／閉じる\n"
     "  W … ウィンドウ消去　　V … 直前の音声を再生\n"
+    "  Shift+V … 読み上げ 入／切　　Shift+C … 本文をコピー\n"
     "  S … セーブ　　L … ロード　　Q … クイックセーブ　　C … 設定\n"
     "  Esc … メニューを閉じる　　Alt+Enter … フルスクリーン 入／切\n"
     "  F1 … 設定　　F2 … ロード　　F3 … 資料\n"
@@ -43,7 +44,7 @@ void ShowKeyHelp(TForm1& form) {
   InterpreterState& st = form.interpreter.state;
   const bool was_running = st.ScriptRunning;
   st.ScriptRunning = false;
-  form.platform.ShowMessage(kHelpText, kHelpCaption, MessageKind::Info);
+  form.ShowMessageBox(kHelpText, kHelpCaption, MessageKind::Info);
   form.frame_loop.PBPaint();
   st.ScriptRunning = was_running;
 }

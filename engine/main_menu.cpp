@@ -20,12 +20,21 @@ std::vector<MenuItem> BuildMainMenu() {
       {kMenuN1, "次シーンへ", true, false, {}},
       {kMenuN2, "回想終了", true, false, {}},
   };
+  MenuItem reading{kMenuReading, "読みやすさ", true, true, {}};
+  reading.children = {
+      {kMenuSelfVoicing, "読み上げ 入／切（Shift+V）", true, true, {}},
+      {kMenuCopyPage, "本文をコピー（Shift+C）", true, true, {}},
+      {kMenuAutoCopy, "ページを自動でコピー 入／切", true, true, {}},
+      {kMenuHighContrast, "ハイコントラスト 入／切", true, true, {}},
+      {kMenuNoFlashes, "フラッシュなし 入／切", true, true, {}},
+  };
   return {
       quit,
       {kMenuN20, "ロード", true, true, {}},
       {kMenuN21, "セーブ", true, true, {}},
       {kMenuN26, "設定", true, true, {}},
       {kMenuN22, "制御", true, false, {}},
+      reading,
       {kMenuHelp, "操作方法", true, true, {}},
   };
 }

@@ -42,6 +42,12 @@ enum MenuId : int {
   kMenuSM04 = 204,  ///< "ウィンドウ消去"
   kMenuSM05 = 205,  ///< "直前の音声を再生"
   kMenuHelp = 301,  ///< "操作方法" (the help page; always usable)
+  kMenuReading = 310,       ///< "読みやすさ": the reading aids (always usable)
+  kMenuSelfVoicing = 311,   ///< self-voicing on or off
+  kMenuCopyPage = 312,      ///< the page's text to the clipboard
+  kMenuAutoCopy = 313,      ///< every new page to the clipboard, on or off
+  kMenuHighContrast = 314,  ///< the high-contrast message window, on or off
+  kMenuNoFlashes = 315,     ///< effects without flashes, on or off
 };
 
 /// The main menu `MainMenu1` as the window shows it at start.

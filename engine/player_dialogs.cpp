@@ -21,16 +21,19 @@ void TForm1::OpenSettingsDialog() {
 // picture; the page on show is drawn again with them (not over an open
 // choice, whose list would be lost). Then the settings that only act on
 // closing are read back from the store.
-void TForm1::ApplyDialogSettings() {
-  if (settings_dialog.text_changed()) {
-    glyphs.PrepareGlyphCache();
-    message_window.TintWindowPicture();
-    message_window.InvalidateBackdrop();
-    if (gates.GameMode == kModeStory && interpreter.state.InteractionMode == 0) {
-      scene.ComposeScreen();
-      frame_loop.PBPaint();
-    }
+void TForm1::RedrawTextLook() {
+  glyphs.PrepareGlyphCache();
+  message_window.TintWindowPicture();
+  message_window.InvalidateBackdrop();
+  if (gates.GameMode == kModeStory && interpreter.state.InteractionMode == 0) {
+    scene.ComposeScreen();
+    frame_loop.PBPaint();
   }
+}
+
+void TForm1::ApplyDialogSettings() {
+  if (settings_dialog.text_changed()) RedrawTextLook();
+  reading.ApplyVoiceSettings();
   settings.Delay = ReadSettingValue(settings_store, "Delay", settings.Delay);
   settings.GMode = ReadSettingValue(settings_store, "GMode", settings.GMode);
   if (!settings_dialog.Changed(SettingsControl::ScreenMode)) return;

@@ -53,7 +53,7 @@ int PictureAbortCheck(TForm1& form) {
   st.ScriptRunning = false;
   Surface& saved = form.surfaces.PrevSurface;
   form.platform.ReadWindow(saved);
-  if (form.platform.ShowMessage("ゲームを終了しますか？", "確認", MessageKind::OkCancel) == MessageAnswer::Ok) {
+  if (form.ShowMessageBox("ゲームを終了しますか？", "確認", MessageKind::OkCancel) == MessageAnswer::Ok) {
     form.gates.QuitRequested = true;
   }
   form.platform.CopyToWindow(saved, saved.Bounds(), 0, 0);

@@ -145,7 +145,7 @@ void SaveGames::TellSaveFailed(bool silent) {
     f.ShowTimedMessage(Utf8ToSjis("セーブできませんでした"), kStorageNoticeMs);
     return;
   }
-  f.platform.ShowMessage("セーブできませんでした", "Error!", MessageKind::Error);
+  f.ShowMessageBox("セーブできませんでした", "Error!", MessageKind::Error);
 }
 
 void SaveGames::QuickSave() {
@@ -276,7 +276,7 @@ bool SaveGames::LoadGame(int slot, bool silent) {
   auto image = std::make_unique<SaveSlot>();
   if (!files_->ReadSlot(slot, bytes, error) || !DecodeSaveSlot(bytes, *image, error) || !FitsThisGame(*image, error)) {
     std::fprintf(stderr, "tallow: slot %02d cannot be loaded: %s\n", slot, error.c_str());
-    f.platform.ShowMessage("このデータはロードできません。", "Error!", MessageKind::Error);
+    f.ShowMessageBox("このデータはロードできません。", "Error!", MessageKind::Error);
     return false;
   }
 

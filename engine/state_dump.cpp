@@ -129,6 +129,13 @@ void SettingsJson(JsonWriter& json, const TForm1& form) {
   put("CONFIG_MODE", s.CONFIG_MODE);
   put("SkipMode", s.SkipMode);
   put("ScaleFilter", s.ScaleFilter);
+  put("SelfVoicing", s.SelfVoicing);
+  put("SpeechRate", s.SpeechRate);
+  put("SpeechPitch", s.SpeechPitch);
+  put("SpeechVolume", s.SpeechVolume);
+  put("AutoCopy", s.AutoCopy);
+  put("HighContrast", s.HighContrast);
+  put("NoFlashes", s.NoFlashes);
   put("CV_THROUGH", s.CV_THROUGH);
   put("CV1", s.CV1);
   put("CV2", s.CV2);
@@ -343,6 +350,28 @@ void StorageNoticesJson(JsonWriter& json, const TForm1& form) {
   json.Close(']');
 }
 
+// What self-voicing said since the start (each utterance with its language,
+// and whether it was cut short) and the clipboard's text.
+void ReadingJson(JsonWriter& json, TForm1& form) {
+  json.Key("Spoken");
+  json.Open('[');
+  if (const SpeechOutput* speech = form.platform.Speech()) {
+    for (const Utterance& u : speech->Spoken()) {
+      json.Open('{');
+      json.Key("text");
+      json.String(u.text);
+      json.Key("lang");
+      json.String(u.language);
+      json.Key("cut");
+      json.Bool(u.cut);
+      json.Close('}');
+    }
+  }
+  json.Close(']');
+  json.Key("Clipboard");
+  json.String(form.platform.ClipboardText());
+}
+
 }  // namespace
 
 std::string StateDumpJson(TForm1& form) {
@@ -425,6 +454,7 @@ std::string StateDumpJson(TForm1& form) {
   json.Int(form.settings.SMode);
   ConfigScreenJson(json, form);
   StorageNoticesJson(json, form);
+  ReadingJson(json, form);
   json.Key("PassCount");
   json.Int(form.frame_loop.pass_counter());
   json.Key("TickCount");

@@ -112,7 +112,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ShowDataMissing() {
-  platform.ShowMessage(kDataMissing, "Error!", MessageKind::Error);
+  ShowMessageBox(kDataMissing, "Error!", MessageKind::Error);
   gates.QuitRequested = true;
 }
 
@@ -266,6 +266,7 @@ void TForm1::ApplyDerivedSettings() {
   vars.S[50] = settings.DatePanel;
   vars.S[51] = settings.TXWStyle;
   vars.S[100] = settings.Clear;
+  reading.ApplyVoiceSettings();
 }
 
 void TForm1::FirstPassStep() {
@@ -316,7 +317,7 @@ bool TForm1::FormCloseQuery() {
   const bool was_running = interpreter.state.ScriptRunning;
   interpreter.state.ScriptRunning = false;
   staff_roll.Pause(true);
-  const MessageAnswer answer = platform.ShowMessage(kQuitQuestion, "確認", MessageKind::OkCancel);
+  const MessageAnswer answer = ShowMessageBox(kQuitQuestion, "確認", MessageKind::OkCancel);
   if (answer == MessageAnswer::Ok) {
     gates.EffectAbort = 1;
     staff_roll.Abort();
@@ -427,6 +428,7 @@ void TForm1::HomeTextCursor() {
 void TForm1::ShowSpeakerName(std::string_view name) {
   message_window.state.grid.SetName(name);
   message_window.DrawNamePlate(name);
+  reading.SpeakerName(name);
 }
 
 // Ruby is text like any other: nothing is drawn in the skip state that draws nothing.
@@ -437,6 +439,7 @@ void TForm1::DrawRuby(std::string_view ruby) {
 
 void TForm1::CommitBacklogLine() {
   backlog.Commit();
+  reading.CommitLine();
   vars.S[kContinuationRowVar] = 0;
 }
 
@@ -470,6 +473,7 @@ void TForm1::VoiceTag(std::string_view name) {
 }
 
 void TForm1::AddPageVoice(std::string_view name) {
+  reading.VoiceForLine();
   if (page_history.AddVoice(name)) return;
   ReportScriptError("the page's voice list is full; the voice is not kept with the page");
 }

@@ -22,6 +22,7 @@
 #include "engine/panel_hosts.h"
 #include "engine/player_dialog_hosts.h"
 #include "engine/quick_button_host.h"
+#include "engine/reading_aids.h"
 #include "engine/recollection_host.h"
 #include "engine/save_games.h"
 #include "engine/save_slot_shelf.h"
@@ -148,6 +149,9 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// the window picture and the page again; Delay and GMode are read back
   /// from the store, and a screen mode the player chose is carried out.
   void ApplyDialogSettings();
+  /// A changed font, tint or high contrast: the glyphs, the window picture
+  /// and the page are drawn again.
+  void RedrawTextLook();
   /// Once a pass: takes the settings dialog or name entry away once it has
   /// closed and finishes what opened it.
   void PlayerDialogStep();
@@ -176,6 +180,8 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   /// A notice band over the middle of the window: fades in, holds `ms`
   /// milliseconds, fades out (Shift-JIS text).
   void ShowTimedMessage(std::string_view sjis_text, int ms);
+  /// A modal message box (texts UTF-8), read out first when self-voicing is on.
+  MessageAnswer ShowMessageBox(std::string_view text, std::string_view caption, MessageKind kind);
   /// Shows, once a pass while nothing else holds the window, the notices of
   /// data that could not be stored (the settings file is checked here).
   void ShowStorageNotices();
@@ -253,12 +259,25 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
 
   // WindowEvents
   void PBMouseMove(int x, int y) override { input.PBMouseMove(x, y); }
-  void PBMouseDown(MouseButton button, int x, int y) override { input.PBMouseDown(button, x, y); }
+  // A press of any kind silences the self-voicing first (the player moves on).
+  void PBMouseDown(MouseButton button, int x, int y) override {
+    reading.Interrupt();
+    input.PBMouseDown(button, x, y);
+  }
   void PBMouseUp(MouseButton button, int x, int y) override { input.PBMouseUp(button, x, y); }
-  void FormMouseWheel(int delta) override { input.FormMouseWheel(delta); }
-  void FormKeyDown(Key key) override { input.FormKeyDown(key); }
+  void FormMouseWheel(int delta) override {
+    reading.Interrupt();
+    input.FormMouseWheel(delta);
+  }
+  void FormKeyDown(Key key) override {
+    reading.Interrupt();
+    input.FormKeyDown(key);
+  }
   void FormKeyUp(Key key) override { input.FormKeyUp(key); }
-  void FormKeyPress(char ch) override { input.FormKeyPress(ch); }
+  void FormKeyPress(char ch) override {
+    reading.Interrupt();
+    input.FormKeyPress(ch);
+  }
   void Timer1Timer() override { frame_loop.Timer1Timer(); }
   QuietTicks Timer1Quiet() override { return frame_loop.Timer1Quiet(); }
   void Timer1Skip(uint32_t ticks) override { frame_loop.Timer1Skip(ticks); }
@@ -266,7 +285,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void CloseRequested() override { Close(); }
   void FormResize() override { screen_mode.DropToWindowMode(); }
   void FullScreenKey() override { screen_mode.ToggleFullScreen(); }
-  void MenuClick(int id) override { input.MenuClick(id); }
+  void MenuClick(int id) override {
+    reading.Interrupt();
+    input.MenuClick(id);
+  }
   void FormActivate(bool active) override;
 
   /// One idle pass.
@@ -341,6 +363,7 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   SelectionTree selection_tree;
   MoviePlayer movie{*this, options.module_dirs};
   StorageNotices storage_notices;
+  ReadingAids reading{*this};
 
  private:
   // ScriptHost
@@ -355,7 +378,10 @@ class TForm1 final : public WindowEvents, private ScriptHost, private MessageWin
   void DrawRuby(std::string_view ruby) override;
   void ColourTag(int index) override { message_window.ColourTag(index); }
   void SetWideAdvance(bool on) override { message_window.state.WideAdvance = on; }
-  void AppendBacklog(std::string_view bytes) override { backlog.Append(bytes); }
+  void AppendBacklog(std::string_view bytes) override {
+    backlog.Append(bytes);
+    reading.Append(bytes);
+  }
   void CommitBacklogLine() override;
   void RecordPageSnapshot(bool provisional) override;
   void PictureTag(std::string_view argument) override;

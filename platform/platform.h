@@ -13,6 +13,7 @@
 #include "text/input.h"
 #include "platform/letterbox.h"
 #include "platform/menu.h"
+#include "platform/speech.h"
 #include "platform/tick_timer.h"
 #include "audio/sound_device.h"
 
@@ -229,6 +230,16 @@ class Platform : public FrameClock {
   /// the desktop, which opens it in its own program. Returns false when
   /// nothing could be started. The default opens nothing.
   virtual bool OpenAddress(std::string_view /*address*/) { return false; }
+  /// Puts `utf8` on the desktop's clipboard. The default keeps nothing.
+  virtual void SetClipboardText(std::string_view /*utf8*/) {}
+  /// The clipboard's text (UTF-8); empty when it holds none.
+  virtual std::string ClipboardText() { return {}; }
+
+  // --- Speech --------------------------------------------------------------------
+
+  /// The speech service of self-voicing, owned by the platform; nullptr when
+  /// the platform has none.
+  virtual SpeechOutput* Speech() { return nullptr; }
 
  protected:
   /// Counted by each implementation's CopyToWindow and FillWindow.

@@ -33,6 +33,10 @@ constexpr std::array kRanges = {
     NamedRange{"TXBG_R", {0, 255}},      NamedRange{"TXBG_G", {0, 255}},
     NamedRange{"TXBG_B", {0, 255}},      NamedRange{"TXBG_A", {0, 255}},
     NamedRange{"TXBG_A2", {0, 255}},
+    NamedRange{"SelfVoicing", kOnOff},   NamedRange{"AutoCopy", kOnOff},
+    NamedRange{"HighContrast", kOnOff},  NamedRange{"NoFlashes", kOnOff},
+    NamedRange{"SpeechRate", {-100, 100}}, NamedRange{"SpeechPitch", {-100, 100}},
+    NamedRange{"SpeechVolume", {-100, 100}},
 };
 
 std::string WithoutTrailingSeparator(std::string path) {
@@ -87,6 +91,13 @@ void ReadRemaining(const SettingsStore& store, const GameDefinition& def, const 
   s.WindowWidth = read("WindowWidth", 0);
   s.WindowHeight = read("WindowHeight", 0);
   s.WindowMaximized = read("WindowMaximized", 0);
+  s.SelfVoicing = read("SelfVoicing", 0);
+  s.SpeechRate = read("SpeechRate", 0);
+  s.SpeechPitch = read("SpeechPitch", 0);
+  s.SpeechVolume = read("SpeechVolume", 100);
+  s.AutoCopy = read("AutoCopy", 0);
+  s.HighContrast = read("HighContrast", 0);
+  s.NoFlashes = read("NoFlashes", 0);
 }
 
 }  // namespace

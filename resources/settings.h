@@ -71,6 +71,18 @@ struct Settings {
   int32_t WindowWidth = 0;
   int32_t WindowHeight = 0;
   int32_t WindowMaximized = 0;
+  /// Tallow's own reading aids: self-voicing on (1) or off; the speech's
+  /// rate, pitch (-100..100, 0 the speech service's default) and volume
+  /// (-100..100, 100 full); every new page copied to the clipboard; the
+  /// high-contrast message window; flashes, negatives and shakes of `effect`
+  /// shown as a plain cut.
+  int32_t SelfVoicing = 0;
+  int32_t SpeechRate = 0;
+  int32_t SpeechPitch = 0;
+  int32_t SpeechVolume = 100;
+  int32_t AutoCopy = 0;
+  int32_t HighContrast = 0;
+  int32_t NoFlashes = 0;
 };
 
 /// Start-up steps 10 and 11: CDDir (one trailing '\\' or '/' removed) in one open, then everything else in
@@ -82,7 +94,8 @@ Settings ReadSettings(SettingsStore& store, const GameDefinition& def, const Lay
 
 /// The range of a stored integer as the settings dialog and the config screen offer it: on/off
 /// values (check boxes, and the two-way choices the engine reads as zero or not) 0..1; SMode
-/// 0..2 (2 is the borderless window); RC_MODE 0..4; ScaleFilter 0..1; Vol1..Vol3 the volume
+/// 0..2 (2 is the borderless window); RC_MODE 0..4; ScaleFilter 0..1; the speech's
+/// rate, pitch and volume -100..100; Vol1..Vol3 the volume
 /// bars; FONTSIZE the size box; TXBG_* 0..255. Nullopt for the values neither screen shows, which
 /// are read as stored (the global variables GV00..GV09 among them: they belong to the scripts).
 std::optional<SettingRange> StoredSettingRange(std::string_view name);

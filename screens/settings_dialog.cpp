@@ -48,6 +48,13 @@ constexpr std::array<SettingsControlInfo, kSettingsControlCount> kControls{{
     {"bg-blue", K::Slider, 0, 255, "TXBG_B", P::Text},
     {"bg-alpha", K::Slider, 0, 255, "TXBG_A", P::Text},
     {"bg-alpha2", K::Slider, 0, 255, "TXBG_A2", P::Text},
+    {"high-contrast", K::Check, 0, 1, "HighContrast", P::Text},
+    {"self-voicing", K::Check, 0, 1, "SelfVoicing", P::Text},
+    {"speech-rate", K::Slider, -100, 100, "SpeechRate", P::Text},
+    {"speech-pitch", K::Slider, -100, 100, "SpeechPitch", P::Text},
+    {"speech-volume", K::Slider, -100, 100, "SpeechVolume", P::Text},
+    {"auto-copy", K::Check, 0, 1, "AutoCopy", P::Text},
+    {"no-flashes", K::Check, 0, 1, "NoFlashes", P::Text},
     {"preset1", K::Radio, 0, 2, "GV06", P::Presets},
     {"preset2", K::Radio, 0, 2, "GV07", P::Presets},
     {"preset3", K::Radio, 0, 2, "GV08", P::Presets},
@@ -91,6 +98,13 @@ int32_t* SettingsField(Settings& s, SettingsControl control) {
     case C::BgBlue: return &s.TXBG_B;
     case C::BgAlpha: return &s.TXBG_A;
     case C::BgAlpha2: return &s.TXBG_A2;
+    case C::HighContrast: return &s.HighContrast;
+    case C::SelfVoicing: return &s.SelfVoicing;
+    case C::SpeechRate: return &s.SpeechRate;
+    case C::SpeechPitch: return &s.SpeechPitch;
+    case C::SpeechVolume: return &s.SpeechVolume;
+    case C::AutoCopy: return &s.AutoCopy;
+    case C::NoFlashes: return &s.NoFlashes;
     case C::MasterVolume:
     case C::Preset1:
     case C::Preset2:
@@ -114,7 +128,7 @@ bool AppliedOnClosing(SettingsControl control) {
 
 // Settings whose change means the text must be rendered again.
 bool ChangesText(SettingsControl control) {
-  return control >= SettingsControl::Bold && control <= SettingsControl::BgAlpha2;
+  return control >= SettingsControl::Bold && control <= SettingsControl::HighContrast;
 }
 
 bool HasHighByte(std::string_view name) {

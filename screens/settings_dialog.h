@@ -25,7 +25,8 @@ enum class SettingsControl : int {
   EffectCut, UseDialog, Scaling,
   Music, Voice, Voice2, Effects, Effect0, Effect1, Effect2, Effect3, Effect4, VoiceThrough,
   MasterVolume, VoiceVolume, EffectVolume, MusicVolume,
-  Bold, Smoothing, FontSize, BgRed, BgGreen, BgBlue, BgAlpha, BgAlpha2,
+  Bold, Smoothing, FontSize, BgRed, BgGreen, BgBlue, BgAlpha, BgAlpha2, HighContrast,
+  SelfVoicing, SpeechRate, SpeechPitch, SpeechVolume, AutoCopy, NoFlashes,
   Preset1, Preset2, Preset3,
 };
 inline constexpr int kSettingsControlCount = static_cast<int>(SettingsControl::Preset3) + 1;

@@ -124,7 +124,9 @@ void GlyphRenderer::DrawGlyph(Surface& surface, int x, int y) const {
 }
 
 void GlyphRenderer::SetTextColour(int index) {
-  const Bgr colour = TextColourOf(index, static_cast<uint32_t>(vars_.S[kDefaultColourVar]));
+  Bgr colour = TextColourOf(index, static_cast<uint32_t>(vars_.S[kDefaultColourVar]));
+  // High contrast: the speaker's colour is white, the colour codes bright.
+  if (settings_.HighContrast != 0) colour = index == 0 ? Bgr{255, 255, 255} : HighContrastColour(colour);
   if (filled_colour_ == colour) return;
   for (int c = 0; c < kCellWidth; ++c) {
     text_colour_row_[c * 3 + 0] = colour.b;

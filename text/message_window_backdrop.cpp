@@ -19,6 +19,22 @@ void LoadWindowPicture(const ArchiveSet& archives, const char* name, Surface& in
 
 uint8_t ColourByte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
+/// The high-contrast window: a near-black backdrop, and in the full-screen
+/// layout the scene kept at a tenth of its brightness behind the text.
+constexpr Bgr kHighContrastBackdrop{16, 16, 16};
+constexpr int kHighContrastSceneLevel = 24;
+
+void FillWith(Surface& surface, Bgr colour) {
+  for (int y = 0; y < surface.height; ++y) {
+    uint8_t* row = surface.Row(y);
+    for (int x = 0; x < surface.width; ++x) {
+      row[x * 3] = colour.b;
+      row[x * 3 + 1] = colour.g;
+      row[x * 3 + 2] = colour.r;
+    }
+  }
+}
+
 }  // namespace
 
 void MessageWindow::CreateMessageWindow(const ArchiveSet& archives) {
@@ -66,8 +82,18 @@ void MessageWindow::BuildWindowBackdrop() {
     CopySurface(backdrop_cache, backdrop);
     return;
   }
+  const bool high_contrast = settings_.HighContrast != 0;
   if (!WindowLayout()) {
-    ScaleFrame(surfaces_.SceneSurface, surfaces_.DimSurface, 255 - std::clamp(settings_.TXBG_A2, 0, 255));
+    const int kept = high_contrast ? kHighContrastSceneLevel : 255 - std::clamp(settings_.TXBG_A2, 0, 255);
+    ScaleFrame(surfaces_.SceneSurface, surfaces_.DimSurface, kept);
+    return;
+  }
+  if (high_contrast) {
+    // Opaque and dark whatever the window picture: nothing of the scene shows through.
+    FillWith(backdrop, kHighContrastBackdrop);
+    host_.DrawQuickButtonsOnBackdrop(backdrop, true);
+    CopySurface(backdrop, backdrop_cache);
+    state.WindowBackdropValid = true;
     return;
   }
   if (!BlendWindowBackdrop(surfaces_.SceneSurface, layout_[TXW_OFS_X], layout_[TXW_OFS_Y], FramePicture(),

@@ -36,4 +36,10 @@ uint8_t ColourIndexByte(int index) {
   return low == 0 ? 8 : low;
 }
 
+Bgr HighContrastColour(Bgr colour) {
+  const auto lift = [](uint8_t c) { return static_cast<uint8_t>(128 + c / 2); };
+  const Bgr lifted{lift(colour.b), lift(colour.g), lift(colour.r)};
+  return lifted == Bgr{255, 255, 255} || colour == Bgr{255, 255, 255} ? Bgr{255, 255, 255} : lifted;
+}
+
 }  // namespace tallow

@@ -28,6 +28,11 @@ Bgr BgrFromColourValue(uint32_t value);
 /// 5 blue, 6 cyan, 7 silver (192,192,192); so 8 is white and 9 green.
 Bgr TextColourOf(int index, uint32_t default_colour);
 
+/// A text colour for the high-contrast message window (a near-black
+/// backdrop): every channel lifted half way to full, so that the colour
+/// codes stay apart and each stands out from the backdrop; white stays white.
+Bgr HighContrastColour(Bgr colour);
+
 /// The byte the text grid's colour plane keeps for a colour index: 0 for 0,
 /// else the low three bits, with 8 for a non-zero multiple of 8 so that it
 /// still selects white rather than the default colour.

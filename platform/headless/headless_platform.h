@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_mixer.h"
+#include "platform/headless/headless_speech.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
 #include "platform/tool_tip.h"
@@ -90,6 +91,12 @@ class HeadlessPlatform : public Platform {
   SoundDevice* Sound() override { return &sound_; }
   /// Opens nothing: the address is written to standard error.
   bool OpenAddress(std::string_view address) override;
+  /// Kept in memory: the state dump shows it.
+  void SetClipboardText(std::string_view utf8) override { clipboard_ = utf8; }
+  std::string ClipboardText() override { return clipboard_; }
+  /// Records each utterance and cuts it on the virtual clock.
+  SpeechOutput* Speech() override { return &speech_; }
+  HeadlessSpeech& speech() { return speech_; }
 
   /// No optical drives on a headless host: deterministic archive lookup.
   bool IsOpticalDrive(const std::string&) override { return false; }
@@ -191,6 +198,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> dialog_errors_;
   std::vector<bool> answered_;  ///< answers already taken by a message box
   HeadlessSoundDevice sound_;
+  HeadlessSpeech speech_{[this] { return now_; }};
+  std::string clipboard_;
   struct Point {
     int x, y;
   };

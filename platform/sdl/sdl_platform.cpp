@@ -243,4 +243,17 @@ bool SdlPlatform::OpenAddress(std::string_view address) {
   return true;
 }
 
+void SdlPlatform::SetClipboardText(std::string_view utf8) {
+  if (SDL_SetClipboardText(std::string(utf8).c_str()) != 0) {
+    std::fprintf(stderr, "tallow: the text could not be put on the clipboard: %s\n", SDL_GetError());
+  }
+}
+
+std::string SdlPlatform::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string copy = text != nullptr ? text : "";
+  SDL_free(text);
+  return copy;
+}
+
 }  // namespace tallow

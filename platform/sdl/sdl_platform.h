@@ -22,6 +22,8 @@
 #include "platform/sdl/sdl_settings_dialog.h"
 #include "platform/sdl/sdl_question_dialog.h"
 #include "platform/sdl/sdl_slot_name_dialog.h"
+#include "platform/sdl/speechd_client.h"
+#include "platform/speech_dispatcher.h"
 #include "platform/window_picture.h"
 #include "screens/dialog.h"
 
@@ -114,6 +116,11 @@ class SdlPlatform final : public Platform {
   /// The SDL sound device; the engine opens it.
   SoundDevice* Sound() override { return &sound_; }
   bool OpenAddress(std::string_view address) override;
+  /// The desktop's clipboard through SDL.
+  void SetClipboardText(std::string_view utf8) override;
+  std::string ClipboardText() override;
+  /// speech-dispatcher, connected when self-voicing first speaks.
+  SpeechOutput* Speech() override { return &speech_; }
 
   bool IsOpticalDrive(const std::string& path) override;
 
@@ -203,6 +210,7 @@ class SdlPlatform final : public Platform {
 
   WindowEvents* sink_ = nullptr;
   SdlSoundDevice sound_;
+  SpeechDispatcherOutput speech_{MakeSpeechdClient()};
   std::vector<pid_t> openers_;  ///< desktop openers started by OpenAddress, not yet reaped
   WindowPicture picture_;
 

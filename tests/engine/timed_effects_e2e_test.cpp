@@ -256,6 +256,21 @@ TEST_F(TimedEffectsRun, EffectSequenceShowsTheNegativeAndPutsTheWindowBack) {
   EXPECT_EQ(run.form->vars.V[1], 5);
 }
 
+TEST_F(TimedEffectsRun, WithNoFlashesTheSequenceIsAPlainCut) {
+  StoryRun run("*gra S248 4\n*effect FX\n*shake 1,8\n*special 0\n!V001=5\n",
+               {{"effect", ":FX\nF,1000\nN,1000\nFggg,500\nS,50,8,0,-8,0\n:END\n"}});
+  run.SetSetting("NoFlashes", 1);
+  Run(run, 3000);
+  const uint32_t screen = 0x204080;
+  for (const FrameRecorder::Frame& f : recorder->frames) {
+    const uint32_t middle = PixelAt(f.picture, 400, 300);
+    EXPECT_TRUE(middle == screen || middle == 0) << std::hex << middle << " at " << std::dec << f.ms;
+  }
+  const int left = run.form->platform.GetWindowGeometry().left;
+  for (int moved : recorder->lefts) EXPECT_EQ(moved, left) << "the window is never shaken";
+  EXPECT_EQ(run.form->vars.V[1], 5);
+}
+
 // --- Overlay animation --------------------------------------------------------
 
 /// A 1,600 x 600 overlay frame: `grey` through a full mask everywhere.

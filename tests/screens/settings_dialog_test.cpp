@@ -166,6 +166,8 @@ TEST_F(SettingsDialogTest, RangesClampOrRefuse) {
       {"right-click", "5", false, nullptr}, {"preset2", "-1", false, nullptr},
       {"wheel", "one", false, nullptr},    {"bold", "", false, nullptr},
       {"no-such-control", "1", false, nullptr},
+      {"speech-rate", "150", true, "100"}, {"speech-volume", "-101", true, "-100"},
+      {"high-contrast", "2", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " " + c.value);
