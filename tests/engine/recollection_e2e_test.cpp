@@ -187,11 +187,13 @@ TEST_F(DemoRecollection, OnlyAPressWithinTheDoubleClickCountdownPlaysTheScene) {
   }
 }
 
-// The demo's game folder comes with kaiso.dat: its ten slots are empty and
-// named in Japanese, and the screen shows the first name.
+// The demo's game folder comes with kaiso.dat (the source tree's, copied in
+// when the build's folder has none: the one there may hold a player's records
+// since): its ten slots are empty and named in Japanese, and the screen shows
+// the first name.
 TEST_F(DemoRecollection, TheShippedRecordsNameEverySlotInJapanese) {
   demo_->BackToEndOfStory();
-  std::filesystem::copy_file(std::string(TALLOW_BINARY_DIR) + "/demo-game/kaiso.dat", demo_->folder.Sub("saves/kaiso.dat"),
+  std::filesystem::copy_file(std::string(TALLOW_SOURCE_DIR) + "/demo/saves/kaiso.dat", demo_->folder.Sub("saves/kaiso.dat"),
                              std::filesystem::copy_options::overwrite_existing);
   demo_->Play(7000, OpenScreen(), true);
   ASSERT_EQ(demo_->form->gates.GameMode, kModeRecollection);
