@@ -37,9 +37,12 @@ san-build: deps
 	  -DTALLOW_SANITIZE=address,undefined -DTALLOW_FUZZ=ON -DTALLOW_BUILD_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
+# Leaks of system libraries that are not ours to fix (see the file).
+LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan-suppressions.txt
+
 # The unit and end-to-end tests again, built with AddressSanitizer and UBSan.
 test-asan: san-build
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
+	$(LSAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
 
 fuzz-build: san-build
 
@@ -51,7 +54,7 @@ fuzz-build: san-build
 define run_fuzzers
 	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} sh -c '\
 	  mkdir -p $(SAN_BUILD)/corpus/{} fuzz/corpus/{}; \
-	  if $(SAN_BUILD)/fuzz/{} -max_total_time=$(1) -close_fd_mask=2 -print_final_stats=1 \
+	  if $(LSAN_ENV) $(SAN_BUILD)/fuzz/{} -max_total_time=$(1) -close_fd_mask=2 -print_final_stats=1 \
 	       $(SAN_BUILD)/corpus/{} fuzz/corpus/{} > $(SAN_BUILD)/fuzz-{}.log 2>&1; \
 	  then echo "== {}: passed"; tail -n 4 $(SAN_BUILD)/fuzz-{}.log; \
 	  else echo "== {}: FAILED"; cat $(SAN_BUILD)/fuzz-{}.log; exit 1; fi'
